@@ -10,7 +10,7 @@ endif
 JOBS := $(shell nproc)
 GAME_DIR := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zorvik-vexo
 
-.PHONY: all deps test-deps configure build run test bench assets format clean
+.PHONY: all deps test-deps configure build run test bench assets format clean install uninstall screenshots
 
 all: build
 
@@ -42,6 +42,14 @@ bench: test-deps configure
 assets: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target asset-generator
 	$(BUILD)/asset-generator assets
+
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]; make uninstall removes
+# what the last install put down (same DESTDIR), never the players' data.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P desktop/uninstall.cmake
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

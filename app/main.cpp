@@ -1,5 +1,36 @@
+#include <iostream>
+#include <string_view>
+
 #include "mainwin/startup.h"
+#include "project.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zorvik-vexo [--help | --version]\n"
+    "A typing time trial: type the letters A to Z on a ring in order.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "The installed launcher plays in ${XDG_DATA_HOME:-~/.local/share}/zorvik-vexo,\n"
+    "where the players' file userdata.dat is kept. Other arguments go to Qt\n"
+    "(for example -platform wayland).\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so they need no display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version") {
+            std::cout << "zorvik-vexo " ZV_VERSION "\n";
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     return RunZorvikVexo(argc, argv);
 }

@@ -2,10 +2,12 @@
 
 #include "mainwin/mainwin.h"
 #include "platform/application.h"
+#include "project.h"
 
 int RunZorvikVexo(int argc, char** argv) {
     try {
         Application->Initialize(argc, argv);
+        Application->SetDesktopFileName(ZV_APP_ID);
         Application->Title = "Zorvik Vexo";
         Application->HelpFile = "Zrkvexo.hlp";
         Application->CreateForm(MainWindow);

@@ -41,6 +41,10 @@ void TApplication::Initialize(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+void TApplication::SetDesktopFileName(const std::string& id) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
+
 void TApplication::Run() {
     if (!mainForm_)
         return;

@@ -21,6 +21,8 @@ class TApplication {
     std::string HelpFile; // a file name, relative to the working directory
 
     void Initialize(int& argc, char** argv);
+    // The desktop id by which task bars group the windows and shells find the icon.
+    void SetDesktopFileName(const std::string& id);
     // Releases the forms and the toolkit; the last call of the program.
     void Finalize();
 

@@ -8,7 +8,10 @@
 #include "platform/text.h"
 #include "support/window_fixture.h"
 
+#include <QGuiApplication>
 #include <Qt>
+
+#include "project.h"
 
 namespace {
 
@@ -75,6 +78,16 @@ TEST_F(ApplicationTest, StartUpWithoutASoundDeviceCreatesNoDataFile) {
     char* argv[] = {name, nullptr};
     RunZorvikVexo(1, argv);
     EXPECT_FALSE(std::filesystem::exists(DataFile()));
+}
+
+TEST_F(ApplicationTest, StartUpNamesTheGameByItsDesktopId) {
+    fakes.wave.failOpen = true;
+    QGuiApplication::setDesktopFileName({});
+    char name[] = "zorvik-vexo";
+    char* argv[] = {name, nullptr};
+    RunZorvikVexo(1, argv);
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), ZV_APP_ID);
+    QGuiApplication::setDesktopFileName({});
 }
 
 TEST(KeyMap, KeysBecomeTheirVirtualKeyCodes) {

@@ -223,6 +223,13 @@ void StrokeText::centreOn(double x, double y) {
     translate(x - (left_ + right_) / 2, y - (top_ + bottom_) / 2);
 }
 
+std::vector<Segment> StrokeText::segments() const {
+    std::vector<Segment> all;
+    for (const Part& part : parts_)
+        all.insert(all.end(), part.segments.begin(), part.segments.end());
+    return all;
+}
+
 Nearest StrokeText::nearest(Point p, double reach) const {
     Nearest best{reach, p};
     for (const Part& part : parts_) {

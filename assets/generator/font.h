@@ -36,6 +36,9 @@ class StrokeText {
     void translate(double dx, double dy);
     void centreOn(double x, double y);
 
+    // Every centre line, in drawing order.
+    std::vector<Segment> segments() const;
+
     // Nearest centre line point; beyond `reach` the answer is only known to be >= reach.
     Nearest nearest(Point p, double reach) const;
     double distance(Point p, double reach) const { return nearest(p, reach).distance; }

@@ -68,11 +68,15 @@ Colour ramp(double t, const std::vector<Stop>& stops) {
 
 Canvas::Canvas(int width, int height, Colour fill)
     : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill),
+      coverage_(pixels_.size(), 0.0) {}
 
 void Canvas::over(int x, int y, Colour premultiplied, double alpha) {
     Colour& dst = at(x, y);
-    dst = premultiplied + dst * (1 - std::clamp(alpha, 0.0, 1.0));
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    dst = premultiplied + dst * (1 - a);
+    double& covered = coverage_[index(x, y)];
+    covered = a + covered * (1 - a);
 }
 
 std::vector<Rgb> Canvas::toRgb() const {
@@ -80,6 +84,18 @@ std::vector<Rgb> Canvas::toRgb() const {
     out.reserve(pixels_.size());
     for (const Colour& c : pixels_)
         out.push_back(gen::toRgb(c));
+    return out;
+}
+
+std::vector<Rgba> Canvas::toRgba() const {
+    std::vector<Rgba> out;
+    out.reserve(pixels_.size());
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const double a = coverage_[i];
+        // The colour is premultiplied by its coverage: divide it out again.
+        const Rgb c = a > 0 ? gen::toRgb(pixels_[i] * (1 / a)) : Rgb{};
+        out.push_back({c.r, c.g, c.b, toByte(a)});
+    }
     return out;
 }
 

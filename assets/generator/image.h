@@ -15,6 +15,14 @@ struct Rgb {
     friend auto operator<=>(const Rgb&, const Rgb&) = default;
 };
 
+// A colour with straight alpha, for pictures with transparency.
+struct Rgba {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+};
+
 inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
 
@@ -66,6 +74,8 @@ class Canvas {
     // Composites premultiplied colour with coverage alpha over the pixel.
     void over(int x, int y, Colour premultiplied, double alpha);
     std::vector<Rgb> toRgb() const;
+    // What over() laid down, on transparency: for a canvas filled with black.
+    std::vector<Rgba> toRgba() const;
 
     // Averages shade() over ss x ss sample points of every pixel in [x0, x1) x [y0, y1)
     // (clipped to the canvas) and composites the result: the anti-aliasing for everything drawn.
@@ -101,6 +111,7 @@ class Canvas {
     int width_;
     int height_;
     std::vector<Colour> pixels_;
+    std::vector<double> coverage_; // alpha composited by over()
 };
 
 struct IndexedImage {

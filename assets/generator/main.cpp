@@ -1,10 +1,13 @@
 // Writes the game's pictures and sound into the directory given as the only argument.
 // Everything is computed, nothing is random, so every run writes the same bytes.
+#include "binary.h"
 #include "bmp.h"
 #include "pictures.h"
+#include "png.h"
 #include "wav.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -35,6 +38,14 @@ int main(int argc, char** argv) {
 
         writeIndexedBmp(dir + "target.bmp", makeTarget(), 1);
         writeWav(dir + "bomb.wav", makeExplosion());
+
+        // The desktop's icons: the window icon's design at the theme's sizes.
+        std::filesystem::create_directories(dir + "icons");
+        for (int size : {16, 32, 48, 64, 128, 256})
+            writeRgbaPng(dir + "icons/" + std::to_string(size) + ".png", size, size,
+                         makeIconRgba(size));
+        const std::string svg = makeIconSvg();
+        saveFile(dir + "icons/scalable.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
     } catch (const std::exception& e) {
         std::cerr << "asset-generator: " << e.what() << '\n';
         return 1;

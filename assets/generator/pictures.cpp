@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace gen {
 
@@ -170,39 +172,134 @@ IndexedImage makeTitle() {
     return quantise(kWidth, kHeight, canvas.toRgb(), 256, {kBlack, kWhite});
 }
 
-IndexedImage makeIcon() {
-    constexpr int kSize = 32;
-    Canvas canvas(kSize, kSize);
+namespace {
+
+// The icon's design, on a 32-unit grid scaled to `size` pixels.
+struct IconDesign {
+    double scale;
+    double size;
+    double corner;
+    double plateRadius;
+    double rimRadius;
+    double half;
+    double outline;
+    StrokeText z;
+    StrokeText v;
+    Colour plateLight = rgb(44, 104, 240);
+    Colour plateDark = rgb(8, 18, 70);
+    Colour rim = rgb(150, 190, 255);
+    Colour zTop = rgb(255, 240, 130);
+    Colour zBottom = rgb(255, 100, 0);
+    Colour vTop = rgb(190, 255, 255);
+    Colour vBottom = rgb(0, 200, 255);
+
+    explicit IconDesign(int pixels)
+        : scale(pixels / 32.0), size(pixels), corner(6.0 * scale), plateRadius(5.5 * scale),
+          rimRadius(4.6 * scale), half(2.4 * scale), outline(1.2 * scale), z(U"Z", 16 * scale, 0),
+          v(U"V", 16 * scale, 0) {
+        z.translate(4.5 * scale - z.left(), 4.2 * scale - z.top());
+        v.translate(size - 4.2 * scale - v.right(), size - 4.5 * scale - v.bottom());
+    }
+};
+
+Canvas paintIcon(int pixels) {
+    const IconDesign d(pixels);
+    Canvas canvas(pixels, pixels);
     // A rounded blue plate, lit like the background, so the icon reads on any desktop.
-    canvas.paint(0, 0, kSize, kSize, 4, [&](Point p) {
-        const double cx = std::clamp(p.x, 6.0, kSize - 6.0);
-        const double cy = std::clamp(p.y, 6.0, kSize - 6.0);
-        const double d = std::hypot(p.x - cx, p.y - cy);
-        if (d >= 5.5)
+    canvas.paint(0, 0, pixels, pixels, 4, [&](Point p) {
+        const double cx = std::clamp(p.x, d.corner, d.size - d.corner);
+        const double cy = std::clamp(p.y, d.corner, d.size - d.corner);
+        const double r = std::hypot(p.x - cx, p.y - cy);
+        if (r >= d.plateRadius)
             return Paint{};
-        const double t = (p.x + p.y) / (2.0 * kSize);
-        const Colour plate = mix(rgb(44, 104, 240), rgb(8, 18, 70), t);
-        return Paint{d >= 4.6 ? rgb(150, 190, 255) : plate, 1.0};
+        const double t = (p.x + p.y) / (2.0 * d.size);
+        const Colour plate = mix(d.plateLight, d.plateDark, t);
+        return Paint{r >= d.rimRadius ? d.rim : plate, 1.0};
     });
-    constexpr double kHalf = 2.4;
-    StrokeText z(U"Z", 16, 0);
-    StrokeText v(U"V", 16, 0);
-    z.translate(4.5 - z.left(), 4.2 - z.top());
-    v.translate(kSize - 4.2 - v.right(), kSize - 4.5 - v.bottom());
     auto letter = [&](const StrokeText& text, Colour top, Colour bottom) {
-        canvas.paint(0, 0, kSize, kSize, 4, [&](Point p) {
-            const Nearest n = text.nearest(p, kHalf + 2);
-            if (n.distance >= kHalf + 1.2)
+        canvas.paint(0, 0, pixels, pixels, 4, [&](Point p) {
+            const Nearest n = text.nearest(p, d.half + 2 * d.scale);
+            if (n.distance >= d.half + d.outline)
                 return Paint{};
-            if (n.distance >= kHalf)
+            if (n.distance >= d.half)
                 return Paint{rgb(0, 0, 0), 1.0};
             const double t = std::clamp((p.y - text.top()) / text.height(), 0.0, 1.0);
-            return Paint{mix(top, bottom, t) * relief(n, p, kHalf, 0.25), 1.0};
+            return Paint{mix(top, bottom, t) * relief(n, p, d.half, 0.25), 1.0};
         });
     };
-    letter(z, rgb(255, 240, 130), rgb(255, 100, 0));
-    letter(v, rgb(190, 255, 255), rgb(0, 200, 255));
-    return quantise(kSize, kSize, canvas.toRgb(), 16, {kBlack, kWhite});
+    letter(d.z, d.zTop, d.zBottom);
+    letter(d.v, d.vTop, d.vBottom);
+    return canvas;
+}
+
+std::string svgNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+std::string svgColour(Colour c) {
+    const Rgb rgb = toRgb(c);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+    return text;
+}
+
+std::string svgGradient(const std::string& id, double x1, double y1, double x2, double y2,
+                        Colour from, Colour to) {
+    return "    <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+           svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" + svgNumber(x2) + "\" y2=\"" +
+           svgNumber(y2) + "\">\n      <stop offset=\"0\" stop-color=\"" + svgColour(from) +
+           "\"/>\n      <stop offset=\"1\" stop-color=\"" + svgColour(to) +
+           "\"/>\n    </linearGradient>\n";
+}
+
+std::string svgStrokes(const StrokeText& text, const std::string& paint, double width) {
+    std::string path;
+    for (const Segment& s : text.segments())
+        path += "M" + svgNumber(s.a.x) + " " + svgNumber(s.a.y) + "L" + svgNumber(s.b.x) + " " +
+                svgNumber(s.b.y);
+    return "  <path d=\"" + path + "\" fill=\"none\" stroke=\"" + paint + "\" stroke-width=\"" +
+           svgNumber(width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+}
+
+} // namespace
+
+IndexedImage makeIcon() {
+    const Canvas canvas = paintIcon(32);
+    return quantise(canvas.width(), canvas.height(), canvas.toRgb(), 16, {kBlack, kWhite});
+}
+
+std::vector<Rgba> makeIconRgba(int size) {
+    return paintIcon(size).toRgba();
+}
+
+std::string makeIconSvg() {
+    const IconDesign d(32);
+    const double plateEdge = d.corner - d.plateRadius;
+    const double rimMiddle = (d.plateRadius + d.rimRadius) / 2;
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                      "viewBox=\"0 0 32 32\">\n  <defs>\n";
+    svg += svgGradient("plate", 0, 0, d.size, d.size, d.plateLight, d.plateDark);
+    svg += svgGradient("z", 0, d.z.top(), 0, d.z.bottom(), d.zTop, d.zBottom);
+    svg += svgGradient("v", 0, d.v.top(), 0, d.v.bottom(), d.vTop, d.vBottom);
+    svg += "  </defs>\n";
+    svg += "  <rect x=\"" + svgNumber(plateEdge) + "\" y=\"" + svgNumber(plateEdge) +
+           "\" width=\"" + svgNumber(d.size - 2 * plateEdge) + "\" height=\"" +
+           svgNumber(d.size - 2 * plateEdge) + "\" rx=\"" + svgNumber(d.plateRadius) +
+           "\" fill=\"url(#plate)\"/>\n";
+    const double rimEdge = d.corner - rimMiddle;
+    svg += "  <rect x=\"" + svgNumber(rimEdge) + "\" y=\"" + svgNumber(rimEdge) + "\" width=\"" +
+           svgNumber(d.size - 2 * rimEdge) + "\" height=\"" + svgNumber(d.size - 2 * rimEdge) +
+           "\" rx=\"" + svgNumber(rimMiddle) + "\" fill=\"none\" stroke=\"" + svgColour(d.rim) +
+           "\" stroke-width=\"" + svgNumber(d.plateRadius - d.rimRadius) + "\"/>\n";
+    for (const auto& [text, gradient] : {std::pair{&d.z, "url(#z)"}, std::pair{&d.v, "url(#v)"}}) {
+        svg += svgStrokes(*text, "#000000", 2 * (d.half + d.outline));
+        svg += svgStrokes(*text, gradient, 2 * d.half);
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 } // namespace gen

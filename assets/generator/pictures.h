@@ -2,6 +2,7 @@
 
 #include "image.h"
 
+#include <string>
 #include <vector>
 
 namespace gen {
@@ -11,6 +12,9 @@ IndexedImage makeBackground();
 IndexedImage makeAlphabet();
 IndexedImage makeTitle();
 IndexedImage makeIcon();
+// The icon at any size, on transparency, and as a scalable drawing (SVG text).
+std::vector<Rgba> makeIconRgba(int size);
+std::string makeIconSvg();
 
 // Sprite strips: eight 64x64 frames side by side.
 inline constexpr int kFrameSize = 64;

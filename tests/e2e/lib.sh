@@ -111,3 +111,27 @@ wait_exit() {
 
 # int32 FILE OFFSET: a little-endian 32-bit number of a file.
 int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+# register_player NAME: types NAME after "新規登録：" on the selection panel
+# and confirms it, which starts a game.
+register_player() {
+    xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
+    sleep 0.2
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
+# wait_ready: the intro is over and the ring waits for A (the picture of the
+# play area stays the same for half a second).
+play_area() { import -window "$window" -crop "400x400+1+$((menu + 1))" +repage rgb:- 2>/dev/null | md5sum; }
+wait_ready() {
+    local before now
+    before=$(play_area)
+    for _ in $(seq 50); do
+        sleep 0.5
+        now=$(play_area)
+        [ "$now" = "$before" ] && return 0
+        before=$now
+    done
+    fail "the play area did not settle"
+}
