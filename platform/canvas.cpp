@@ -88,6 +88,10 @@ QFont TCanvas::CurrentFont() const {
         font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
     }
     font.setKerning(false);
+    // Light hinting, asked for by name: left to the default, Qt drops hinting
+    // when the screen is scaled and the play area would no longer be the 1x
+    // picture enlarged.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

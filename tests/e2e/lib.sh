@@ -28,16 +28,13 @@ poll() {
     "$@"
 }
 
-# A private X server on a display number nobody uses.
+# start_x [WxHxDEPTH]: a private X server on a display number nobody uses;
+# the server picks the number itself, so scenarios started at once never share one.
 start_x() {
-    local n
-    display=""
-    for n in $(seq 90 160); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-    done
-    [ -n "$display" ] || fail "no free display number"
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
+    poll 50 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    display=:$(head -n 1 "$work/display")
     export DISPLAY=$display
     poll 50 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 }
@@ -113,9 +110,10 @@ wait_exit() {
 int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 
 # register_player NAME: types NAME after "新規登録：" on the selection panel
-# and confirms it, which starts a game.
+# and confirms it, which starts a game. $scale is the window's scale (1 unless
+# set), $menu the menu bar's height in screen pixels.
 register_player() {
-    xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
+    xdotool mousemove --window "$window" $((230 * ${scale:-1})) $((menu + 314 * ${scale:-1})) click 1
     sleep 0.2
     xdotool type --delay 30 "$1"
     xdotool key Return
@@ -123,7 +121,10 @@ register_player() {
 
 # wait_ready: the intro is over and the ring waits for A (the picture of the
 # play area stays the same for half a second).
-play_area() { import -window "$window" -crop "400x400+1+$((menu + 1))" +repage rgb:- 2>/dev/null | md5sum; }
+play_area() {
+    local s=${scale:-1}
+    import -window "$window" -crop "$((400 * s))x$((400 * s))+$s+$((menu + s))" +repage rgb:- 2>/dev/null | md5sum
+}
 wait_ready() {
     local before now
     before=$(play_area)
