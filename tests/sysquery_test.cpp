@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/keyboardconfig.h"
+#include "platform/keyboardmodel.h"
+#include "platform/meminfo.h"
+#include "platform/osversion.h"
 #include "platform/sysquery.h"
 #include "platform/text.h"
 
@@ -189,6 +198,53 @@ TEST(KeyboardModel, RulesNamesPropertySplitsAtNul) {
         EXPECT_EQ(model, c.model);
         EXPECT_EQ(layout, c.layout);
     }
+}
+
+TEST(KeyboardModel, KeyboardDefaultsFileGivesModelAndFirstLayout) {
+    struct Case {
+        const char* text;
+        const char* model;
+        const char* layout;
+    };
+    const std::vector<Case> cases = {
+        {"# KEYBOARD CONFIGURATION FILE\nXKBMODEL=\"jp106\"\nXKBLAYOUT=\"jp\"\nXKBVARIANT=\"\"\n"
+         "XKBOPTIONS=\"\"\nBACKSPACE=\"guess\"\n",
+         "jp106", "jp"},
+        {"XKBMODEL=pc105\nXKBLAYOUT='us,jp'\n", "pc105", "us"},
+        {"XKBLAYOUT=\"de\"\n", "", "de"},
+        {"#XKBMODEL=\"pc105\"\n", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const TKeyboardNames names = ParseKeyboardDefaults(c.text);
+        EXPECT_EQ(names.model, c.model) << c.text;
+        EXPECT_EQ(names.layout, c.layout) << c.text;
+    }
+
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zv-keyboard-" + std::to_string(getpid())))
+            .string();
+    std::ofstream(path) << "XKBMODEL=\"pc105\"\nXKBLAYOUT=\"jp\"\n";
+    const TKeyboardNames read = ReadKeyboardDefaults(path.c_str());
+    std::remove(path.c_str());
+    EXPECT_EQ(read.model, "pc105");
+    EXPECT_EQ(read.layout, "jp");
+    EXPECT_EQ(KeyboardTypeOfModel(read.model, read.layout), 7);
+    EXPECT_EQ(ReadKeyboardDefaults(path.c_str()).model, "");
+}
+
+// Without an X keyboard property (Wayland) the next source that names a model
+// answers; only when none does is the keyboard unknown.
+TEST(KeyboardModel, FirstSourceThatNamesAModelAnswers) {
+    const auto none = [] { return TKeyboardNames{}; };
+    const auto layoutOnly = [] { return TKeyboardNames{"", "jp"}; };
+    const auto localed = [] { return TKeyboardNames{"jp106", "jp"}; };
+    const auto defaults = [] { return TKeyboardNames{"pc105", "us"}; };
+    EXPECT_EQ(FirstNamedKeyboard({none, localed, defaults}).model, "jp106");
+    EXPECT_EQ(FirstNamedKeyboard({none, layoutOnly, defaults}).model, "pc105");
+    EXPECT_EQ(FirstNamedKeyboard({defaults, localed}).model, "pc105");
+    const TKeyboardNames nothing = FirstNamedKeyboard({none, layoutOnly});
+    EXPECT_EQ(KeyboardTypeOfModel(nothing.model, nothing.layout), 0);
 }
 
 TEST(SystemQueries, RealQueriesAnswerOnThisSystem) {
