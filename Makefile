@@ -51,6 +51,11 @@ install: build
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P desktop/uninstall.cmake
 
+# The README's and the metainfo's pictures, from the real game under Xvfb.
+screenshots: test-deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik-vexo
+	scripts/screenshots $(BUILD)/zorvik-vexo assets docs/screenshots
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
