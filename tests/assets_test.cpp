@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -255,6 +257,44 @@ TEST(Assets, HelpFileIsUtf8HtmlWithTopicOne) {
           "タイム針表示", "メニュー", "バージョン情報", "ヘルプ", "プレイヤー変更", "終了"}) {
         EXPECT_TRUE(help.contains(phrase)) << phrase;
     }
+}
+
+// The desktop's icons: the window icon's design on a transparent ground.
+TEST(Assets, DesktopIconsAreTransparentPngsAtTheThemesSizes) {
+    const QImage window = loadImage("icon.bmp");
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = "icons/" + std::to_string(size) + ".png";
+        const QByteArray bytes = readAsset(name.c_str());
+        ASSERT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n")) << name;
+        const QImage icon = QImage::fromData(bytes, "PNG");
+        ASSERT_EQ(icon.size(), QSize(size, size)) << name;
+        ASSERT_TRUE(icon.hasAlphaChannel()) << name;
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << name << ": the plate's rounded corner";
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size - 1 - size / 16)), 255) << name;
+        if (size == 32) {
+            // Drawn like the 16-colour window icon: near it wherever that is opaque.
+            int near = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const QRgb a = icon.pixel(x, y), b = window.pixel(x, y);
+                    if (qAlpha(a) == 255 && std::abs(qRed(a) - qRed(b)) < 48 &&
+                        std::abs(qGreen(a) - qGreen(b)) < 48 && std::abs(qBlue(a) - qBlue(b)) < 48)
+                        ++near;
+                }
+            EXPECT_GT(near, 32 * 32 * 3 / 4);
+        }
+    }
+    QXmlStreamReader svg(readAsset("icons/scalable.svg"));
+    ASSERT_TRUE(svg.readNextStartElement());
+    EXPECT_EQ(svg.name(), QStringLiteral("svg"));
+    EXPECT_EQ(svg.attributes().value("viewBox"), QStringLiteral("0 0 32 32"));
+    int paths = 0;
+    while (!svg.atEnd())
+        if (svg.readNext() == QXmlStreamReader::StartElement &&
+            svg.name() == QStringLiteral("path"))
+            ++paths;
+    EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_EQ(paths, 4); // Z and V, each an outline and a fill
 }
 
 } // namespace
