@@ -112,19 +112,22 @@ void TMainWindow::EndGame() {
         for (int32_t i = 0; i < 26; ++i)
             Player.Ticks[i] = static_cast<int32_t>(HitTick[i]);
         Player.Misses = MissCount;
-        SavePlayer();
     }
 
     const int32_t k = RankingPlace(Ranking, total);
-    if (k == -1)
-        return;
-    TPlayerRecord entry = Player;
-    for (int32_t i = 0; i < 26; ++i)
-        entry.Ticks[i] = static_cast<int32_t>(HitTick[i]);
-    entry.Misses = MissCount;
-    InsertIntoRanking(Ranking, k, entry);
-    NewRank = k;
-    SavePlayer();
+    if (k != -1) {
+        TPlayerRecord entry = Player;
+        for (int32_t i = 0; i < 26; ++i)
+            entry.Ticks[i] = static_cast<int32_t>(HitTick[i]);
+        entry.Misses = MissCount;
+        InsertIntoRanking(Ranking, k, entry);
+        NewRank = k;
+    }
+
+    // Everything is in memory before the one save: if it fails, the exit
+    // command or the next game's save still stores all of it.
+    if (NewBest || NewRank != -1)
+        SavePlayer();
 }
 
 void TMainWindow::mnPlayerInfoClick(TObject*) {
