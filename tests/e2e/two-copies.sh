@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Two copies of the real binary on one userdata.dat: copy A plays and stays
+# open, copy B plays a faster game and exits, then A exits. Both players and
+# both runs are in the file, B's first.
+source "$(dirname "$0")/lib.sh"
+start_x
+start_sound
+dir=$work/game
+
+# name_entry NAME: registers a new player in the window $window, which starts a game.
+name_entry() {
+    xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
+    sleep 0.2
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    sleep 1
+}
+# play_slowly: A to Z with a pause between keys, far slower than type_letters.
+play_slowly() {
+    local letter
+    for letter in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
+        xdotool key "$letter"
+        sleep 0.15
+    done
+}
+name_at() { dd if="$1" bs=1 skip="$2" count=3 2>/dev/null; }
+
+start_game "$dir"
+game_a=$game
+wait_window
+window_a=$window
+name_entry Aki
+play_slowly
+sleep 1
+say "copy A: Aki played a slow game and stays open"
+
+start_game "$dir"
+game_b=$game
+wait_window
+[ "$window" != "$window_a" ] || fail "copy B has no window of its own"
+name_entry Ben
+type_letters
+sleep 1
+choose_exit
+wait_exit
+say "copy B: Ben played a faster game and exited"
+
+data=$dir/userdata.dat
+[ "$(int32 "$data" 0)" -eq 2 ] || fail "after B: $(int32 "$data" 0) players stored, not 2"
+[ "$(name_at "$data" 300)" = "Ben" ] || fail "after B: first place is not Ben's"
+
+game=$game_a
+window=$window_a
+choose_exit
+wait_exit
+say "copy A exited"
+
+[ "$(int32 "$data" 0)" -eq 2 ] || fail "$(int32 "$data" 0) players stored, not 2"
+[ "$(name_at "$data" 4)" = "Aki" ] || fail "the first player is not Aki"
+[ "$(name_at "$data" 152)" = "Ben" ] || fail "the second player is not Ben"
+[ "$(name_at "$data" 300)" = "Ben" ] || fail "first place is '$(name_at "$data" 300)', not Ben's: A's exit dropped B's run"
+[ "$(name_at "$data" 448)" = "Aki" ] || fail "second place is '$(name_at "$data" 448)', not Aki's"
+[ "$(name_at "$data" 596)" = "no " ] || fail "third place is not empty"
+leftovers=$(cd "$dir" && ls | grep -v -x -e userdata.dat -e bomb.wav -e Zrkvexo.hlp || true)
+[ -z "$leftovers" ] || fail "files left beside the data file: $leftovers"
+say "both players and both runs are stored, Ben's run first; nothing left beside the file"
+echo "1 passed, 0 failed"
