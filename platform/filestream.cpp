@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -96,6 +98,36 @@ void SyncDirectoryOf(const std::string& fileName) {
         return;
     (void)fsync(fd);
     ::close(fd);
+}
+
+// Earlier versions named each temporary file "<file>.<pid>.<serial>.tmp" and
+// left it behind when killed. Those of processes that are gone are removed;
+// a running earlier version keeps its own.
+void RemoveOrphanedTemporaries(const std::string& target) {
+    const std::string dir = DirectoryOf(target);
+    const std::string prefix = target.substr(dir.size()) + ".";
+    DIR* folder = opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const auto dot = middle.find('.');
+        const auto digits = [](const std::string& s) {
+            return !s.empty() && s.size() < 10 &&
+                   s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dot == std::string::npos || !digits(middle.substr(0, dot)) ||
+            !digits(middle.substr(dot + 1)))
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(middle.substr(0, dot)));
+        if (kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink((dir + name).c_str());
+    }
+    closedir(folder);
 }
 
 } // namespace
@@ -219,6 +251,7 @@ TFileReplacement::TTemporary TFileReplacement::CreateTemporary(const std::string
     if (Faulted(TFileOp::Create))
         throw EFCreateError(fileName, errno);
     std::string target = ResolvedFileName(fileName);
+    RemoveOrphanedTemporaries(target);
     std::string name = target + ".tmp";
     // Whatever a killed replacement left under the name goes first; whatever
     // else sits there (a link, a folder) makes the create fail, not follow it.

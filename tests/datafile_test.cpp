@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -825,6 +826,20 @@ TEST_F(DataFileTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
     for (const auto& entry : std::filesystem::directory_iterator(Dir() / "kept"))
         kept.push_back(entry.path().filename().string());
     EXPECT_EQ(kept, std::vector<std::string>{"scores.dat"});
+}
+
+TEST_F(DataFileTest, SaveRemovesTemporaryFilesOfEarlierVersionsWhoseProcessIsGone) {
+    StartWith({Record("Ann", 1)});
+    const std::string gone = "userdata.dat.999999999.3.tmp"; // above any process id
+    const std::string running = "userdata.dat." + std::to_string(getpid()) + ".0.tmp";
+    const std::string other = "userdata.dat.backup.tmp";
+    for (const std::string& name : {gone, running, other})
+        std::ofstream(Dir() / name) << "half";
+    SetPlayer(Record("Bob", 2));
+    Peer().SavePlayer();
+    std::vector<std::string> stray = StrayFiles();
+    std::sort(stray.begin(), stray.end());
+    EXPECT_EQ(stray, (std::vector<std::string>{running, other}));
 }
 
 TEST_F(DataFileTest, SaveThatCannotOpenTheFileWritesNothing) {
