@@ -38,7 +38,7 @@ TPlayerRecord AsStored(const TPlayerRecord& record) {
 
 namespace {
 
-// The counts whose file length is this size; -1 for a length no file of ours has.
+// The number of players a file of this length holds; -1 for a length no file of ours has.
 int32_t CountForSize(int64_t size) {
     const int64_t records =
         (size - PlayerFileSize(0)) / static_cast<int64_t>(sizeof(TPlayerRecord));
