@@ -50,3 +50,10 @@ void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
     }
     std::copy(merged.begin(), merged.begin() + RankingSize, std::begin(ranking));
 }
+
+int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry) {
+    for (int32_t k = 0; k < RankingSize; ++k)
+        if (std::memcmp(&ranking[k], &entry, sizeof entry) == 0)
+            return k;
+    return -1;
+}

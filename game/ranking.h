@@ -27,3 +27,6 @@ void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
 // for byte. A ranking merged with itself, or with an older state of itself,
 // stays as it is.
 void MergeRanking(TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord (&other)[RankingSize]);
+
+// The place of that very record, byte for byte; -1 when it is not ranked.
+int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry);

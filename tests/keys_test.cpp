@@ -465,6 +465,23 @@ TEST_F(EndOfGameSaveTest, NewBestAndRankedSavesOnceWithBoth) {
     EXPECT_EQ(RunTime(StoredEntry(4)), 13000);
 }
 
+TEST_F(EndOfGameSaveTest, ThePlaceShownCountsTheRunsAnotherCopySavedMeanwhile) {
+    std::vector<uint8_t> shared = stored_;
+    const TPlayerRecord other = Record("hana", 10500, 70);
+    // Record 0 is the player; hana's run goes in as the ranking's second place.
+    std::memmove(shared.data() + 4 + 148 * 3, shared.data() + 4 + 148 * 2, 148 * 8);
+    std::memcpy(shared.data() + 4 + 148 * 2, &other, sizeof other);
+    WriteDataFile(shared);
+
+    PlayGameOf(12000);
+    EXPECT_TRUE(fakes.boxes.empty());
+    EXPECT_EQ(Rank(), 4);
+    EXPECT_STREQ(StoredEntry(1).Name, "hana");
+    EXPECT_STREQ(StoredEntry(4).Name, "taro");
+    EXPECT_EQ(RunTime(StoredEntry(4)), 12000);
+    EXPECT_STREQ(Peer().Ranking()[4].Name, "taro");
+}
+
 TEST_F(EndOfGameSaveTest, AFailedSaveKeepsEverythingForTheExitCommand) {
     bool closed = false;
     Window().OnClosed = [&] { closed = true; };
