@@ -126,6 +126,32 @@ TEST_F(SharedFileTest, KilledSavesLeaveTheOldOrTheNewFileAndTheNextSaveNoTempora
     }
 }
 
+TEST_F(SharedFileTest, TwoCopiesRegisteringAtOnceKeepEveryPlayer) {
+    pid_t copies[2];
+    const char* const prefixes[2] = {"a", "b"};
+    for (int c = 0; c < 2; ++c) {
+        copies[c] = fork();
+        if (copies[c] == 0) {
+            execl(ZV_SAVE_LOOP, ZV_SAVE_LOOP, dir_.c_str(), "register", prefixes[c], "128",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(copies[c], 0);
+    }
+    for (const pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<uint8_t> bytes = FileBytes();
+    ASSERT_GE(bytes.size(), 4u);
+    int32_t count = 0;
+    std::memcpy(&count, bytes.data(), sizeof count);
+    EXPECT_EQ(count, 256);
+    EXPECT_EQ(bytes.size(), 4u + 148u * (256u + 10u));
+    EXPECT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
+}
+
 TEST_F(SharedFileTest, ASaveWaitsWhileAnotherHoldsTheLock) {
     StorePlayer(fileName_, Looper(1), ranking_);
     bool saved = false;
