@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "players/names.h"
 
 int64_t PlayerFileSize(int32_t count) {
     return 4 + static_cast<int64_t>(sizeof(TPlayerRecord)) * (count + RankingPlaces);
@@ -34,6 +35,7 @@ void WriteCount(TFileStream& file, int32_t count) {
 
 void WriteRecord(TFileStream& file, const TPlayerRecord& record) {
     TPlayerRecord written = record;
+    written.Name[NameOf(written).size()] = 0; // a name with no zero is kept as it was read
     written.Name[sizeof written.Name - 1] = 0;
     written.Pad = 0;
     file.WriteBuffer(&written, sizeof written);
