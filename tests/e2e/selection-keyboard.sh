@@ -38,10 +38,11 @@ mkdir -p "$dir"
 cp "$assets/bomb.wav" "$assets/Zrkvexo.hlp" "$dir/"
 data=$dir/userdata.dat
 {
-    le32 3
+    le32 4
     record alice
     record bob
     record carol
+    record dave
     for _ in $(seq 10); do record 'no record'; done
 } >"$data"
 
@@ -53,23 +54,32 @@ passed=0
 # whatever control the window gave the focus to.
 xdotool mousemove --window "$window" 200 $((menu + 90))
 sleep 0.3
+delete_button() { xdotool mousemove --window "$window" 149 $((menu + 348)) click 1; }
 xdotool key Down
 sleep 0.2
-delete_button() { xdotool mousemove --window "$window" 149 $((menu + 348)) click 1; }
 delete_button
-poll 30 stored_names_are "bob carol" || fail "Down and 削除 left '$(names "$data" | tr '\n' ' ')', not bob and carol: the list had no focus"
-delete_button
-sleep 0.5
-stored_names_are "bob carol" || fail "a second 削除 deleted again: '$(names "$data" | tr '\n' ' ')'"
-say "the list has the focus at start; a deletion deleted alice once and selected nothing"
+poll 30 stored_names_are "bob carol dave" ||
+    fail "Down and 削除 left '$(names "$data" | tr '\n' ' ')': the list had no focus at start"
+say "the list has the focus at start: Down selected alice, 削除 deleted her"
 passed=$((passed + 1))
 
-# From the focused 削除: Tab to the list, Down to bob, back to 削除, Enter.
+# A click on bob, the first row now, and 削除 twice.
+xdotool mousemove --window "$window" 160 $((menu + 200 + 6)) click 1
+sleep 0.2
+delete_button
+poll 30 stored_names_are "carol dave" || fail "削除 left '$(names "$data" | tr '\n' ' ')', not carol and dave"
+delete_button
+sleep 0.5
+stored_names_are "carol dave" || fail "a second 削除 deleted again: '$(names "$data" | tr '\n' ' ')'"
+say "a deletion deleted bob once and selected nothing"
+passed=$((passed + 1))
+
+# From the focused 削除: Tab to the list, Down to carol, back to 削除, Enter.
 xdotool key Tab Down shift+Tab
 sleep 0.2
 xdotool key Return
-poll 30 stored_names_are "carol" || fail "Enter on the focused 削除 left '$(names "$data" | tr '\n' ' ')'"
-say "Enter on the focused 削除 deleted the selected bob"
+poll 30 stored_names_are "dave" || fail "Enter on the focused 削除 left '$(names "$data" | tr '\n' ' ')'"
+say "Enter on the focused 削除 deleted the selected carol"
 passed=$((passed + 1))
 
 # A returning player: Tab to the list, Down and Enter, and a whole game.
@@ -79,8 +89,8 @@ type_letters
 sleep 1
 choose_exit
 wait_exit
-stored_names_are "carol" || fail "after carol's game the file holds '$(names "$data" | tr '\n' ' ')'"
-[ "$(int32 "$data" 36)" -eq 1 ] || fail "carol's play count is $(int32 "$data" 36), not 1"
-say "Down and Enter chose carol, who played a game"
+stored_names_are "dave" || fail "after dave's game the file holds '$(names "$data" | tr '\n' ' ')'"
+[ "$(int32 "$data" 36)" -eq 1 ] || fail "dave's play count is $(int32 "$data" 36), not 1"
+say "Down and Enter chose dave, who played a game"
 passed=$((passed + 1))
 echo "$passed passed, 0 failed"
