@@ -16,7 +16,9 @@ namespace {
 class THelpBrowser : public QTextBrowser {
   public:
     explicit THelpBrowser(QWidget* owner) : QTextBrowser(owner) {
-        setWindowFlag(Qt::Window);
+        // A dialog-type window: X11 window managers learn its owner only for these.
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         setAttribute(Qt::WA_DeleteOnClose);
         setOpenExternalLinks(false);
         resize(560, 640);
