@@ -17,10 +17,6 @@ bool ParseNumber(std::string_view text, uint32_t& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Characters without a code page 932 form become '?', as in the edit box.
 std::string ToCp932Lenient(std::string_view utf8) {
     std::string cp932;
@@ -33,18 +29,6 @@ std::string ToCp932Lenient(std::string_view utf8) {
         start = end;
     }
     return cp932;
-}
-
-// Cuts cp932 to at most limit bytes without splitting a double-byte character.
-std::string TruncateCp932(const std::string& cp932, size_t limit) {
-    size_t end = 0;
-    while (end < cp932.size()) {
-        const size_t next = end + (IsCp932LeadByte(static_cast<unsigned char>(cp932[end])) ? 2 : 1);
-        if (next > limit)
-            break;
-        end = next;
-    }
-    return cp932.substr(0, end);
 }
 
 } // namespace
@@ -102,6 +86,6 @@ std::string DistributionName(std::string_view osRelease) {
 std::string ServicePackText(std::string_view distributionUtf8) {
     if (distributionUtf8.empty())
         return {};
-    const std::string name = TruncateCp932(ToCp932Lenient(distributionUtf8), 125);
+    const std::string name(CutCp932(ToCp932Lenient(distributionUtf8), 125));
     return " " + name + " ";
 }
