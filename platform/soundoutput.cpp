@@ -5,10 +5,10 @@
 namespace {
 
 // A short buffer keeps a key's sound close to the key; the server only runs
-// it while the stream is uncorked.
+// at it while the stream exists.
 constexpr pa_usec_t TargetLatency = 5 * PA_USEC_PER_MSEC;
-// After a sound ends the stream stays awake this long, so the hits of a game
-// find it running; then it sleeps until the next hit.
+// After a sound ends the stream stays this long, so the hits of a game find
+// it open; then it is closed until the next hit.
 constexpr pa_usec_t StayAwake = 2000 * PA_USEC_PER_MSEC;
 
 pa_sample_format_t PulseFormat(TSampleFormat format) {
@@ -40,7 +40,7 @@ struct TSoundOutput::TStream {
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* sleepTimer = nullptr;
-    bool corked = true;
+    bool pending = false; // a sound waits for its stream
 
     explicit TStream(TWaveData data) : wave(std::move(data)) {
         spec.format = PulseFormat(wave.format);
@@ -92,46 +92,62 @@ struct TSoundOutput::TStream {
 
     static void OnContextState(pa_context* context, void* self) {
         auto& s = *static_cast<TStream*>(self);
-        switch (pa_context_get_state(context)) {
-        case PA_CONTEXT_READY:
-            s.OpenStream();
-            break;
-        case PA_CONTEXT_FAILED:
-        case PA_CONTEXT_TERMINATED:
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
             s.DropStream(); // the server is gone: silent from now on
-            break;
-        default:
-            break;
-        }
     }
 
+    // A stream, even a corked one, keeps the server working at its latency, so
+    // the stream exists only while sounds play: a hit opens it and writes the
+    // sound as soon as it is ready, one local round trip later.
     void OpenStream() {
         stream = pa_stream_new(context, "bomb", &spec, nullptr);
         if (!stream)
             return;
+        pa_stream_set_state_callback(stream, &TStream::OnStreamState, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatency, &spec));
         attr.prebuf = 0; // play what is written at once
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
-        const auto flags =
-            static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-        if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                       nullptr) < 0)
             DropStream();
-        corked = true;
+    }
+
+    static void OnStreamState(pa_stream* stream, void* self) {
+        auto& s = *static_cast<TStream*>(self);
+        switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            if (s.pending)
+                s.Write();
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            s.DropStream();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Write() {
+        pending = false;
+        // Written where the server reads now: over what still plays, and never
+        // behind a read position that ran on through the silence.
+        pa_stream_write(stream, wave.samples.data(), wave.samples.size(), nullptr, 0,
+                        PA_SEEK_RELATIVE_ON_READ);
     }
 
     void Play() {
-        if (!Ready())
+        if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
             return;
-        Forget(pa_stream_flush(stream, nullptr, nullptr));
-        pa_stream_write(stream, wave.samples.data(), wave.samples.size(), nullptr, 0,
-                        PA_SEEK_RELATIVE);
-        if (corked) {
-            Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
-            corked = false;
-        }
+        pending = true;
+        if (!stream)
+            OpenStream();
+        else if (Ready())
+            Write();
         const pa_usec_t when = pa_rtclock_now() + wave.DurationMs() * PA_USEC_PER_MSEC + StayAwake;
         if (sleepTimer)
             pa_context_rttime_restart(context, sleepTimer, when);
@@ -140,17 +156,13 @@ struct TSoundOutput::TStream {
     }
 
     void Stop() {
+        pending = false;
         if (Ready())
             Forget(pa_stream_flush(stream, nullptr, nullptr));
     }
 
     static void OnSleepTime(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
-        auto& s = *static_cast<TStream*>(self);
-        if (!s.Ready() || s.corked)
-            return;
-        Forget(pa_stream_cork(s.stream, 1, nullptr, nullptr));
-        Forget(pa_stream_flush(s.stream, nullptr, nullptr));
-        s.corked = true;
+        static_cast<TStream*>(self)->DropStream();
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The sound server's output for one sound: a stream that is corked (costs the
-// server nothing) while nothing plays, and uncorked by each hit. The server may
+// The sound server's output for one sound: a stream that exists only while
+// sounds play (so the server sleeps otherwise), opened by a hit. The server may
 // be absent, slow or stopped: nothing here ever waits for it. Until it answers,
 // or after it is gone, the output is silent.
 #include <chrono>
