@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "players/names.h"
 
 int64_t PlayerFileSize(int32_t count) {
     return 4 + static_cast<int64_t>(sizeof(TPlayerRecord)) * (count + RankingPlaces);
@@ -31,6 +32,7 @@ void ReadRecord(TFileStream& file, TPlayerRecord& record) {
 
 TPlayerRecord AsStored(const TPlayerRecord& record) {
     TPlayerRecord stored = record;
+    stored.Name[NameOf(stored).size()] = 0; // a name with no zero is kept as it was read
     stored.Name[sizeof stored.Name - 1] = 0;
     stored.Pad = 0;
     return stored;

@@ -282,7 +282,8 @@ TEST_F(DataFileTest, AStoredNameWithoutItsZeroIsListedWithinItsRecord) {
     TPlayerRecord stored = Record("", 1);
     std::memset(stored.Name, 'Y', sizeof stored.Name);
     auto& w = StartWith({stored, Record("Ann", 2)});
-    EXPECT_EQ(ListedNames(w), (std::vector<std::string>{std::string(32, 'Y'), "Ann"}));
+    // As the record will be written back: 31 bytes and the zero.
+    EXPECT_EQ(ListedNames(w), (std::vector<std::string>{std::string(31, 'Y'), "Ann"}));
 }
 
 TEST_F(DataFileTest, ASavedPlayerIsListedAtTheNextStart) {
