@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/exception.h"
@@ -49,12 +50,17 @@ class TApplication {
 
     // Runs an event handler; an exception it raises is reported and the loop goes on.
     void Dispatch(const std::function<void()>& handler);
+    // Observers called after every handler Dispatch runs; the id removes one.
+    int AddAfterHandler(std::function<void()> observer);
+    void RemoveAfterHandler(int id);
 
   private:
     int argc_ = 0;
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> afterHandler_;
+    int lastObserver_ = 0;
 };
 
 extern TApplication* Application;

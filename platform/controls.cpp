@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 
 #include "platform/application.h"
 #include "platform/imagewidget.h"
@@ -250,20 +252,59 @@ TTimer::TTimer(QTimer* timer) : timer_(timer) {
     QObject::connect(timer, &QTimer::timeout, [this] { Tick(); });
 }
 
+TTimer::~TTimer() {
+    if (observer_)
+        Application->RemoveAfterHandler(observer_);
+}
+
 int TTimer::Interval() const {
-    return timer_->interval();
+    return interval_;
 }
 void TTimer::SetInterval(int ms) {
-    timer_->setInterval(ms);
+    interval_ = ms;
+    Arm();
 }
 bool TTimer::Enabled() const {
-    return timer_->isActive();
+    return enabled_;
 }
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled)
-        timer_->start();
-    else
+    enabled_ = enabled;
+    Arm();
+}
+
+void TTimer::SetOnNextDue(TNextDueEvent nextDue) {
+    nextDue_ = std::move(nextDue);
+    if (nextDue_ && !observer_)
+        observer_ = Application->AddAfterHandler([this] { Arm(); });
+    Arm();
+}
+
+std::optional<int> TTimer::PendingWake() const {
+    if (!timer_->isActive())
+        return std::nullopt;
+    return timer_->remainingTime();
+}
+
+// A sleeping timer is a single shot at the next due moment; at least the
+// interval away, so a handler that leaves a step due cannot make it spin.
+void TTimer::Arm() {
+    if (!enabled_) {
         timer_->stop();
+        return;
+    }
+    if (!nextDue_) {
+        timer_->setSingleShot(false);
+        if (!timer_->isActive() || timer_->interval() != interval_)
+            timer_->start(interval_);
+        return;
+    }
+    const std::optional<uint32_t> due = nextDue_();
+    if (!due) {
+        timer_->stop();
+        return;
+    }
+    timer_->setSingleShot(true);
+    timer_->start(std::max(static_cast<int>(std::min<uint32_t>(*due, INT_MAX)), interval_));
 }
 
 void TTimer::Tick() {
