@@ -17,6 +17,7 @@ class TMainWindowPeer {
     int32_t& MissCount() { return w_.MissCount; }
     int32_t* LetterFrame() { return w_.LetterFrame; }
     uint32_t* HitTick() { return w_.HitTick; }
+    uint32_t& LastStepTick() { return w_.LastStepTick; }
     bool& TimeOn() { return w_.TimeOn; }
     bool& NeedleOn() { return w_.NeedleOn; }
     bool& NewBest() { return w_.NewBest; }

@@ -10,10 +10,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/imagewidget.h"
 #include "platform/qtext.h"
+#include "platform/ticks.h"
 
 namespace {
 
@@ -249,7 +251,7 @@ void TMenuItem::Click() {
 
 TTimer::TTimer(QTimer* timer) : timer_(timer) {
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, [this] { Tick(); });
+    QObject::connect(timer, &QTimer::timeout, [this] { Wake(); });
 }
 
 TTimer::~TTimer() {
@@ -282,7 +284,10 @@ void TTimer::SetOnNextDue(TNextDueEvent nextDue) {
 std::optional<int> TTimer::PendingWake() const {
     if (!timer_->isActive())
         return std::nullopt;
-    return timer_->remainingTime();
+    if (!nextDue_)
+        return timer_->remainingTime();
+    using namespace std::chrono;
+    return static_cast<int>(ceil<milliseconds>(deadline_ - steady_clock::now()).count());
 }
 
 // A sleeping timer is a single shot at the next due moment; at least the
@@ -303,8 +308,18 @@ void TTimer::Arm() {
         timer_->stop();
         return;
     }
+    // Qt counts whole milliseconds from now, which lands up to one late on
+    // the tick that makes the step due: wake a millisecond early, sleep the rest.
+    const int ticks = std::max(static_cast<int>(std::min<uint32_t>(*due, INT_MAX)), interval_);
+    deadline_ = TickDeadline(static_cast<uint32_t>(ticks));
     timer_->setSingleShot(true);
-    timer_->start(std::max(static_cast<int>(std::min<uint32_t>(*due, INT_MAX)), interval_));
+    timer_->start(std::max(ticks - 1, 0));
+}
+
+void TTimer::Wake() {
+    if (nextDue_)
+        std::this_thread::sleep_until(deadline_);
+    Tick();
 }
 
 void TTimer::Tick() {

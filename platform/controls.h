@@ -2,6 +2,7 @@
 // The controls of a window, as the game code sees them. Each wraps a widget
 // that the window layout created; events reach their handlers through the
 // application's dispatch guard.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -175,8 +176,10 @@ class TTimer : public TObject {
 
   private:
     void Arm();
+    void Wake();
 
     QTimer* timer_;
+    std::chrono::steady_clock::time_point deadline_;
     int interval_ = 0;
     bool enabled_ = false;
     TNextDueEvent nextDue_;
