@@ -37,7 +37,7 @@ test: test-deps configure
 
 bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
-	@if [ -x $(BUILD)/bench/benchmarks ]; then $(BUILD)/bench/benchmarks; else echo "no benchmarks yet"; fi
+	@bench/run $(BUILD)
 
 assets: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target asset-generator

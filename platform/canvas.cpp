@@ -29,8 +29,27 @@ template <TCopyMode Mode> inline uint32_t Combine(uint32_t dst, uint32_t src) {
         return src | 0xFF000000u;
 }
 
+// Four pixels at a time where the compiler would not vectorise by itself.
+using TPixels4 = uint32_t __attribute__((vector_size(16)));
+
 template <TCopyMode Mode> void CombineRow(uint32_t* out, const uint32_t* in, int count) {
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    const auto o = reinterpret_cast<uintptr_t>(out), n = reinterpret_cast<uintptr_t>(in);
+    const auto bytes = static_cast<uintptr_t>(count) * sizeof(uint32_t);
+    if (o + bytes <= n || n + bytes <= o) // rows of one bitmap may overlap
+        for (; i + 4 <= count; i += 4) {
+            TPixels4 d, s;
+            std::memcpy(&d, out + i, sizeof d);
+            std::memcpy(&s, in + i, sizeof s);
+            if constexpr (Mode == SRCAND)
+                d = (d & s) | 0xFF000000u;
+            else if constexpr (Mode == SRCINVERT)
+                d = ((d ^ s) & 0x00FFFFFFu) | 0xFF000000u;
+            else
+                d = s | 0xFF000000u;
+            std::memcpy(out + i, &d, sizeof d);
+        }
+    for (; i < count; ++i)
         out[i] = Combine<Mode>(out[i], in[i]);
 }
 

@@ -8,16 +8,19 @@ source "$(dirname "$0")/common.sh" "$1"
 # SECONDS pass, or while the command in $during runs when given "-".
 measure() {
     local name=$1 target=$2 seconds=$3
-    local g0 s0 t0 g1 s1 t1
-    g0=$(cpu_ns "$game"); s0=$(cpu_ns "$sound_pid"); t0=$(now_ns)
+    local g0 m0 s0 t0 g1 m1 s1 t1
+    g0=$(cpu_ns "$game"); m0=$(main_ns); s0=$(cpu_ns "$sound_pid"); t0=$(now_ns)
     if [ "$seconds" = - ]; then eval "$during"; else sleep "$seconds"; fi
-    g1=$(cpu_ns "$game"); s1=$(cpu_ns "$sound_pid"); t1=$(now_ns)
-    local wall=$((t1 - t0)) gp sp total verdict
-    gp=$(percent $((g1 - g0)) "$wall"); sp=$(percent $((s1 - s0)) "$wall")
+    g1=$(cpu_ns "$game"); m1=$(main_ns); s1=$(cpu_ns "$sound_pid"); t1=$(now_ns)
+    local wall=$((t1 - t0)) gp mp sp total verdict
+    gp=$(percent $((g1 - g0)) "$wall"); mp=$(percent $((m1 - m0)) "$wall")
+    sp=$(percent $((s1 - s0)) "$wall")
     total=$(percent $((g1 - g0 + s1 - s0)) "$wall")
     verdict=$(awk -v t="$total" -v m="${target#≤ }" 'BEGIN { sub(/ %/, "", m); print (t <= m + 0) ? "met" : "missed" }')
-    row "CPU while $name" "$target" "$total %" "game $gp % + sound server $sp %" "$verdict"
+    row "CPU while $name" "$target" "$total %" \
+        "game $gp % (main thread $mp %) + sound server $sp %" "$verdict"
 }
+main_ns() { read -r run _ </proc/"$game"/task/"$game"/schedstat && echo "$run"; }
 waiting() { measure "waiting: $1" "≤ 0.5 %" 3; }
 animating() { during=$2; measure "animating: $1" "≤ 5 %" -; }
 
