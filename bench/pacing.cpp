@@ -13,22 +13,13 @@
 #include "bench/window.h"
 #include "game/pace.h"
 #include "platform/application.h"
-#include "platform/sound.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t Pace = 80;
-constexpr int RoundMs = 4000;
-constexpr int Rounds = 3;
-
-class SilentWaveDevice : public TWaveDevice {
-  public:
-    void Open(const std::string&) override {}
-    bool Playing() const override { return false; }
-    void Stop() override {}
-    void PlayFromStart() override {}
-};
+constexpr int RoundMs = 1500;
+constexpr int Rounds = 10;
 
 // Milliseconds past the threshold of each step but the first.
 struct Lateness {
@@ -97,7 +88,7 @@ void Row(const char* figure, const char* target, double measured, double referen
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
-    SetWaveDeviceFactory([] { return std::make_unique<SilentWaveDevice>(); });
+    InstallSilentSound();
     auto window = std::make_unique<TMainWindow>(nullptr);
     window->Show();
     Lateness game, bare;

@@ -18,11 +18,19 @@ class SilentWaveDevice : public TWaveDevice {
     void PlayFromStart() override {}
 };
 
+} // namespace
+
+void InstallSilentSound() {
+    SetWaveDeviceFactory([] { return std::make_unique<SilentWaveDevice>(); });
+}
+
+namespace {
+
 std::unique_ptr<TMainWindow> MakeWindow() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
     std::filesystem::current_path(mkdtemp(pattern.data()));
     SetTickSource([] { return 1000000u; });
-    SetWaveDeviceFactory([] { return std::make_unique<SilentWaveDevice>(); });
+    InstallSilentSound();
     return std::make_unique<TMainWindow>(nullptr);
 }
 

@@ -36,6 +36,9 @@ class TMainWindowPeer {
     TMainWindow& w_;
 };
 
+// Sound devices that play nothing, so no sound server is needed.
+void InstallSilentSound();
+
 TMainWindow& BenchWindow();
 TMainWindowPeer& BenchPeer();
 // A game of 26 keys with uneven gaps, as the results and the playfield show it.

@@ -3,17 +3,15 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
-#include <map>
-#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/qtext.h"
 
 namespace {
 
-using TTextKey = std::tuple<std::string, int, bool, TFontPitch, std::string>;
-
-// Enough for every text of every screen; the clock's texts of a long session
-// would grow it without bound, so it starts over when full.
+// Per font, enough for every text of every screen; the clock's texts of a long
+// session would grow it without bound, so it starts over when full.
 constexpr size_t MaxPreparedTexts = 4096;
 
 QFont MakeFont(const TFont& font) {
@@ -47,12 +45,23 @@ TPreparedText Prepare(const TFont& font, const std::string& cp932) {
 } // namespace
 
 const TPreparedText& PreparedText(const TFont& font, const std::string& cp932) {
-    static std::map<TTextKey, TPreparedText> prepared;
-    TTextKey key{font.Name, font.Height, font.Bold, font.Pitch, cp932};
-    auto found = prepared.find(key);
-    if (found != prepared.end())
+    struct TFontTexts {
+        TFont font;
+        std::unordered_map<std::string, TPreparedText> texts;
+    };
+    static std::vector<TFontTexts> fonts; // a handful: the screens use few fonts
+    auto same = [&](const TFontTexts& f) {
+        return f.font.Name == font.Name && f.font.Height == font.Height &&
+               f.font.Bold == font.Bold && f.font.Pitch == font.Pitch;
+    };
+    auto known = std::find_if(fonts.begin(), fonts.end(), same);
+    if (known == fonts.end())
+        known = fonts.insert(fonts.end(), {font, {}});
+    auto& texts = known->texts;
+    auto found = texts.find(cp932);
+    if (found != texts.end())
         return found->second;
-    if (prepared.size() >= MaxPreparedTexts)
-        prepared.clear();
-    return prepared.emplace(std::move(key), Prepare(font, cp932)).first->second;
+    if (texts.size() >= MaxPreparedTexts)
+        texts.clear();
+    return texts.emplace(cp932, Prepare(font, cp932)).first->second;
 }
