@@ -46,7 +46,7 @@ void TMainWindow::ResultsTick() {
 
 std::optional<uint32_t> TMainWindow::ResultsNextDue() const {
     std::optional<uint32_t> due;
-    if (RevealCount < 26) {
+    if (RevealCount >= 1 && RevealCount < 26) { // the results start with A revealed
         const int64_t sinceReveal = TickDifference(GetTickCount(), RevealTick);
         const int64_t interval = TickDifference(HitTick[RevealCount], HitTick[RevealCount - 1]);
         due = static_cast<uint32_t>(std::max<int64_t>(interval + 1 - sinceReveal, 0));
