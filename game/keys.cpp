@@ -4,6 +4,7 @@
 #include "game/ranking.h"
 #include "mainwin/mainwin.h"
 #include "platform/ticks.h"
+#include "players/playerfile.h"
 
 void TMainWindow::StartGame() {
     GamePanel->SetLeft(0);
@@ -113,19 +114,26 @@ void TMainWindow::EndGame() {
         for (int32_t i = 0; i < 26; ++i)
             Player.Ticks[i] = static_cast<int32_t>(HitTick[i]);
         Player.Misses = MissCount;
-        SavePlayer();
     }
 
-    const int32_t k = RankingPlace(Ranking, total);
-    if (k == -1)
-        return;
     TPlayerRecord entry = Player;
     for (int32_t i = 0; i < 26; ++i)
         entry.Ticks[i] = static_cast<int32_t>(HitTick[i]);
     entry.Misses = MissCount;
-    InsertIntoRanking(Ranking, k, entry);
-    NewRank = k;
-    SavePlayer();
+    const int32_t k = RankingPlace(Ranking, total);
+    if (k != -1) {
+        InsertIntoRanking(Ranking, k, entry);
+        NewRank = k;
+    }
+
+    // Everything is in memory before the one save: if it fails, the exit
+    // command or the next game's save still stores all of it.
+    if (NewBest || NewRank != -1) {
+        SavePlayer();
+        // Runs another copy saved meanwhile may have moved this one down, or out.
+        if (NewRank != -1)
+            NewRank = PlaceInRanking(Ranking, AsStored(entry));
+    }
 }
 
 void TMainWindow::mnPlayerInfoClick(TObject*) {

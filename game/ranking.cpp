@@ -1,5 +1,10 @@
 #include "game/ranking.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 int32_t TickDifference(uint32_t later, uint32_t earlier) {
     return static_cast<int32_t>(later - earlier);
 }
@@ -21,4 +26,34 @@ void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
     for (int32_t j = RankingSize - 1; j > k; --j)
         ranking[j] = ranking[j - 1];
     ranking[k] = entry;
+}
+
+void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
+                  const TPlayerRecord (&other)[RankingSize]) {
+    std::vector<TPlayerRecord> merged(std::begin(ranking), std::end(ranking));
+    bool matched[RankingSize] = {};
+    for (const TPlayerRecord& entry : other) {
+        bool found = false;
+        for (int32_t k = 0; k < RankingSize && !found; ++k) {
+            if (!matched[k] && std::memcmp(&ranking[k], &entry, sizeof entry) == 0) {
+                matched[k] = true;
+                found = true;
+            }
+        }
+        if (found)
+            continue;
+        // Below every entry as fast as it, as a new run goes in.
+        auto place = merged.begin();
+        while (place != merged.end() && RunTime(*place) <= RunTime(entry))
+            ++place;
+        merged.insert(place, entry);
+    }
+    std::copy(merged.begin(), merged.begin() + RankingSize, std::begin(ranking));
+}
+
+int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry) {
+    for (int32_t k = 0; k < RankingSize; ++k)
+        if (std::memcmp(&ranking[k], &entry, sizeof entry) == 0)
+            return k;
+    return -1;
 }

@@ -20,3 +20,13 @@ int32_t RankingPlace(const TPlayerRecord (&ranking)[RankingSize], int32_t total)
 // Puts entry at place k: the entries from k on move down one place, the last drops out.
 void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
                        const TPlayerRecord& entry);
+
+// Adds to ranking the entries of other it lacks: every distinct record as often
+// as the larger of its two counts, ordered by run time with the entries of
+// ranking first among equal times, cut to RankingSize. Records compare byte
+// for byte. A ranking merged with itself, or with an older state of itself,
+// stays as it is.
+void MergeRanking(TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord (&other)[RankingSize]);
+
+// The place of that very record, byte for byte; -1 when it is not ranked.
+int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry);

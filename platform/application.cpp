@@ -64,7 +64,8 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
 }
 
 void TApplication::HelpContext(int context) {
-    ShowHelp(HelpFile, context, mainForm_ ? static_cast<QWidget*>(mainForm_->Window()) : nullptr);
+    QWidget* owner = mainForm_ ? mainForm_->Window() : QApplication::activeWindow();
+    ShowHelp(HelpFile, context, owner);
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {

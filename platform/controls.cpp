@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/imagewidget.h"
 #include "platform/qtext.h"
+#include "platform/text.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -41,6 +43,42 @@ class KeyPressFilter : public QObject {
 
   private:
     std::function<char(char)> handler_;
+};
+
+// Enter on a focused button clicks it, as the space bar does.
+class EnterClicksFilter : public QObject {
+  public:
+    explicit EnterClicksFilter(QPushButton* button) : QObject(nullptr), button_(button) {
+        button->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            key->modifiers() & ~Qt::KeypadModifier || key->isAutoRepeat())
+            return false;
+        button_->click();
+        return true;
+    }
+
+  private:
+    QPushButton* button_;
+};
+
+// Rows of the height the layout gives the list, whatever the font would ask.
+class FixedRowsDelegate : public QStyledItemDelegate {
+  public:
+    FixedRowsDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+  private:
+    int height_;
 };
 
 std::string FromQt(const QString& text) {
@@ -86,6 +124,9 @@ void TControl::Hide() {
     if (hadFocus)
         widget_->window()->setFocus();
 }
+void TControl::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
 TRect TControl::ClientRect() const {
     return {0, 0, widget_->width(), widget_->height()};
 }
@@ -102,6 +143,7 @@ std::string TLabel::Caption() const {
 }
 
 TButton::TButton(QPushButton* button) : TControl(button) {
+    enterFilter_ = std::make_unique<EnterClicksFilter>(button);
     QObject::connect(button, &QPushButton::clicked, [this] {
         Application->Dispatch([this] {
             if (OnClick)
@@ -109,6 +151,8 @@ TButton::TButton(QPushButton* button) : TControl(button) {
         });
     });
 }
+
+TButton::~TButton() = default;
 
 std::string TButton::Caption() const {
     return FromQt(static_cast<QPushButton*>(widget_)->text());
@@ -119,6 +163,9 @@ void TButton::Click() {
 }
 
 TListBox::TListBox(QListWidget* list) : TControl(list), list_(list) {
+    if (const int height = list->property("itemHeight").toInt(); height > 0)
+        list->setItemDelegate(new FixedRowsDelegate(height, list));
+    SetItemIndex(-1);
     QObject::connect(list, &QListWidget::itemDoubleClicked, [this] { DblClick(); });
     keyFilter_ = std::make_unique<KeyPressFilter>(list, [this](char key) { return KeyPress(key); });
 }
@@ -143,8 +190,13 @@ void TListBox::AddItem(const std::string& cp932) {
     item->setData(Qt::UserRole, QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
     list_->addItem(item);
 }
+// A single-selection list whose selected item goes has no selection, whatever
+// the widget moves to by itself: a second deletion must not take the neighbour.
 void TListBox::DeleteItem(int index) {
+    const bool selected = ItemIndex() == index;
     delete list_->takeItem(index);
+    if (selected)
+        SetItemIndex(-1);
 }
 void TListBox::ClearItems() {
     list_->clear();
@@ -153,9 +205,14 @@ int TListBox::ItemIndex() const {
     return list_->currentItem() && list_->currentItem()->isSelected() ? list_->currentRow() : -1;
 }
 void TListBox::SetItemIndex(int index) {
-    list_->setCurrentRow(index);
-    if (index < 0)
-        list_->clearSelection();
+    if (index >= 0) {
+        list_->setCurrentRow(index);
+        return;
+    }
+    // Through the view, so that taking the focus later does not make the
+    // first item current: the first Down then selects the first item.
+    list_->setCurrentIndex(QModelIndex());
+    list_->clearSelection();
 }
 
 void TListBox::DblClick() {
@@ -189,7 +246,7 @@ std::string TEdit::Text() const {
 }
 
 bool TEdit::TextIsCp932() const {
-    return ToCp932(edit_->text()).has_value();
+    return Utf8ToCp932Exact(edit_->text().toStdString()).has_value();
 }
 void TEdit::SetText(const std::string& cp932) {
     edit_->setText(FromCp932(cp932));

@@ -48,6 +48,7 @@ class TControl : public TObject {
     bool Visible() const; // shown by itself; it may still lie under a hidden parent
     void Show();
     void Hide();
+    void SetFocus();
     TRect ClientRect() const;
     QWidget* Widget() const { return widget_; }
 
@@ -70,9 +71,13 @@ class TLabel : public TControl {
 class TButton : public TControl {
   public:
     explicit TButton(QPushButton* button);
+    ~TButton() override;
     std::string Caption() const;
     void Click(); // as a click of the user would
     TNotifyEvent OnClick;
+
+  private:
+    std::unique_ptr<QObject> enterFilter_;
 };
 
 class TListBox : public TControl {
@@ -107,7 +112,8 @@ class TEdit : public TControl {
     ~TEdit() override;
 
     // The text in code page 932; characters without a code page 932 form come
-    // out as '?', and TextIsCp932 tells whether there were any.
+    // out as '?'. TextIsCp932 tells whether the text converts to code page 932
+    // and back to the very same text.
     std::string Text() const;
     bool TextIsCp932() const;
     void SetText(const std::string& cp932);

@@ -4,6 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+// Why a system call failed, in words for the user: the common causes of a
+// failed save in Japanese, any other in the system's own words; empty for 0.
+std::string SystemErrorReason(int errnum);
+
+// "text（reason）", or text alone when there is no reason.
+std::string WithReason(const std::string& text, int errnum);
+
 class Exception : public std::runtime_error {
   public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -20,6 +27,8 @@ class EFOpenError : public Exception {
 class EFCreateError : public Exception {
   public:
     explicit EFCreateError(const std::string& fileName);
+    // The message ends with the reason the system gave, if any.
+    EFCreateError(const std::string& fileName, int errnum);
     EFCreateError(const std::string& fileName, const std::string& reason);
 };
 

@@ -1,9 +1,14 @@
 #include "platform/filestream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/exception.h"
@@ -11,22 +16,28 @@
 
 namespace {
 
-constexpr int FileOpCount = 6;
-int pendingFaults[FileOpCount] = {-1, -1, -1, -1, -1, -1};
+struct TFault {
+    int skip = -1;
+    int errnum = 0;
+};
+constexpr int FileOpCount = 7;
+TFault pendingFaults[FileOpCount];
 
+// True when an injected fault strikes; errno then holds its reason.
 bool Faulted(TFileOp op) {
-    int& pending = pendingFaults[static_cast<int>(op)];
-    if (pending < 0)
+    TFault& pending = pendingFaults[static_cast<int>(op)];
+    if (pending.skip < 0 || pending.skip-- != 0)
         return false;
-    return pending-- == 0;
+    errno = pending.errnum;
+    return true;
 }
 
 EReadError ReadError(const std::string& fileName) {
     return EReadError(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" を読み込めません"));
 }
 
-EWriteError WriteError(const std::string& fileName) {
-    return EWriteError(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" に書き込めません"));
+EWriteError WriteError(const std::string& fileName, int errnum) {
+    return EWriteError(WithReason(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" に書き込めません"), errnum));
 }
 
 bool IsDirectory(int fd) {
@@ -49,10 +60,10 @@ int OpenForReading(const std::string& fileName) {
 
 int CreateForWriting(const std::string& fileName) {
     if (Faulted(TFileOp::Create))
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, errno);
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, errno);
     return fd;
 }
 
@@ -64,7 +75,14 @@ int OpenByMode(const std::string& fileName, uint16_t mode) {
     throw std::invalid_argument("unsupported file mode");
 }
 
-// A temporary file keeps the permissions of the file it will replace.
+// The folder part of a name, with its slash; empty for a bare name.
+std::string DirectoryOf(const std::string& fileName) {
+    const auto slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+// The temporary and lock files keep the permissions of the file they serve,
+// so that whoever may write the file may also save it.
 void TakePermissionsOf(const std::string& fileName, int fd) {
     struct stat st {};
     if (stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -74,8 +92,7 @@ void TakePermissionsOf(const std::string& fileName, int fd) {
 // Makes a finished rename survive a crash. The file is already replaced, so a
 // failure here changes nothing the next run would read.
 void SyncDirectoryOf(const std::string& fileName) {
-    const auto slash = fileName.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
+    const std::string dir = DirectoryOf(fileName).empty() ? "." : DirectoryOf(fileName);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -83,11 +100,58 @@ void SyncDirectoryOf(const std::string& fileName) {
     ::close(fd);
 }
 
+// Earlier versions named each temporary file "<file>.<pid>.<serial>.tmp" and
+// left it behind when killed. Those of processes that are gone are removed;
+// a running earlier version keeps its own.
+void RemoveOrphanedTemporaries(const std::string& target) {
+    const std::string dir = DirectoryOf(target);
+    const std::string prefix = target.substr(dir.size()) + ".";
+    DIR* folder = opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const auto dot = middle.find('.');
+        const auto digits = [](const std::string& s) {
+            return !s.empty() && s.size() < 10 &&
+                   s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dot == std::string::npos || !digits(middle.substr(0, dot)) ||
+            !digits(middle.substr(dot + 1)))
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(middle.substr(0, dot)));
+        if (kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink((dir + name).c_str());
+    }
+    closedir(folder);
+}
+
 } // namespace
 
 bool FileExists(const std::string& fileName) {
     struct stat st {};
     return stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string ResolvedFileName(const std::string& fileName) {
+    std::string name = fileName;
+    // As many links as the system itself follows before it gives up (ELOOP).
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t n = readlink(name.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return name;
+        target.resize(static_cast<size_t>(n));
+        name = target.front() == '/' ? target : DirectoryOf(name) + target;
+    }
+    return name;
 }
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
@@ -127,14 +191,24 @@ template <class Transfer> int32_t MoveBytes(Transfer transfer, int32_t count, bo
 
 int32_t TFileStream::Read(void* buffer, int32_t count) {
     auto* bytes = static_cast<char*>(buffer);
-    return MoveBytes([&](size_t at, size_t n) { return ::read(fd_, bytes + at, n); }, count,
-                     count > 0 && Faulted(TFileOp::Read));
+    const bool faulted = count > 0 && Faulted(TFileOp::Read);
+    const int injected = errno;
+    errno = 0;
+    const int32_t moved =
+        MoveBytes([&](size_t at, size_t n) { return ::read(fd_, bytes + at, n); }, count, faulted);
+    lastError_ = faulted ? injected : errno;
+    return moved;
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {
     const auto* bytes = static_cast<const char*>(buffer);
-    return MoveBytes([&](size_t at, size_t n) { return ::write(fd_, bytes + at, n); }, count,
-                     count > 0 && Faulted(TFileOp::Write));
+    const bool faulted = count > 0 && Faulted(TFileOp::Write);
+    const int injected = errno;
+    errno = 0;
+    const int32_t moved =
+        MoveBytes([&](size_t at, size_t n) { return ::write(fd_, bytes + at, n); }, count, faulted);
+    lastError_ = faulted ? injected : errno;
+    return moved;
 }
 
 void TFileStream::ReadBuffer(void* buffer, int32_t count) {
@@ -144,7 +218,7 @@ void TFileStream::ReadBuffer(void* buffer, int32_t count) {
 
 void TFileStream::WriteBuffer(const void* buffer, int32_t count) {
     if (Write(buffer, count) != count)
-        throw WriteError(fileName_);
+        throw WriteError(fileName_, lastError_);
 }
 
 int64_t TFileStream::Size() const {
@@ -155,35 +229,38 @@ int64_t TFileStream::Size() const {
 }
 
 void TFileStream::FlushAndClose() {
-    const bool flushed = !Faulted(TFileOp::Flush) && fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    bool failed = Faulted(TFileOp::Flush) || fsync(fd_) != 0;
+    int errnum = failed ? errno : 0;
+    if (::close(fd_) != 0 && !failed) {
+        failed = true;
+        errnum = errno;
+    }
     fd_ = -1;
-    if (!flushed || !closed)
-        throw WriteError(fileName_);
+    if (failed)
+        throw WriteError(fileName_, errnum);
 }
 
 TFileReplacement::TFileReplacement(const std::string& fileName)
     : TFileReplacement(fileName, CreateTemporary(fileName)) {}
 
 TFileReplacement::TFileReplacement(const std::string& fileName, TTemporary temporary)
-    : TFileStream(fileName, THandle{temporary.fd}), tempName_(std::move(temporary.name)) {}
+    : TFileStream(fileName, THandle{temporary.fd}), target_(std::move(temporary.target)),
+      tempName_(std::move(temporary.name)) {}
 
 TFileReplacement::TTemporary TFileReplacement::CreateTemporary(const std::string& fileName) {
-    static unsigned serial = 0;
     if (Faulted(TFileOp::Create))
-        throw EFCreateError(fileName);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name =
-            fileName + "." + std::to_string(getpid()) + "." + std::to_string(serial++) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            TakePermissionsOf(fileName, fd);
-            return {std::move(name), fd};
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    throw EFCreateError(fileName);
+        throw EFCreateError(fileName, errno);
+    std::string target = ResolvedFileName(fileName);
+    RemoveOrphanedTemporaries(target);
+    std::string name = target + ".tmp";
+    // Whatever a killed replacement left under the name goes first; whatever
+    // else sits there (a link, a folder) makes the create fail, not follow it.
+    ::unlink(name.c_str());
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EFCreateError(fileName, errno);
+    TakePermissionsOf(target, fd);
+    return {std::move(target), std::move(name), fd};
 }
 
 TFileReplacement::~TFileReplacement() {
@@ -193,17 +270,91 @@ TFileReplacement::~TFileReplacement() {
 
 void TFileReplacement::Commit() {
     FlushAndClose();
-    if (Faulted(TFileOp::Rename) || ::rename(tempName_.c_str(), FileName().c_str()) != 0)
-        throw EFCreateError(FileName());
+    if (Faulted(TFileOp::Rename) || ::rename(tempName_.c_str(), target_.c_str()) != 0)
+        throw EFCreateError(FileName(), errno);
     committed_ = true;
-    SyncDirectoryOf(FileName());
+    SyncDirectoryOf(target_);
 }
 
-void FailNextFileOp(TFileOp op, int skip) {
-    pendingFaults[static_cast<int>(op)] = skip;
+namespace {
+
+// Bounded, so that a copy stopped while it holds the lock cannot freeze another.
+constexpr auto LockPatience = std::chrono::seconds(10);
+
+enum class TLockResult { Taken, Held, Unsupported, Failed };
+
+TLockResult TryLock(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    // Locks of the open file description: never lost when some other
+    // descriptor of the file closes, and they exclude each other within one
+    // process too. Network file systems carry them like any record lock.
+    if (fcntl(fd, F_OFD_SETLK, &whole) == 0)
+        return TLockResult::Taken;
+    if (errno == EINVAL && fcntl(fd, F_SETLK, &whole) == 0)
+        return TLockResult::Taken;
+    if (errno == EAGAIN || errno == EACCES)
+        return TLockResult::Held;
+    if (errno == ENOLCK || errno == EOPNOTSUPP)
+        return TLockResult::Unsupported;
+    return TLockResult::Failed;
+}
+
+// The lock file still stands under its name: the holder before us removes it
+// as it lets go, and whoever waited on the removed one must start again.
+bool StillNamed(int fd, const std::string& name) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(fd, &held) == 0 && stat(name.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+TFileLock::TFileLock(const std::string& fileName) {
+    const std::string target = ResolvedFileName(fileName);
+    lockName_ = target + ".lock";
+    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (Faulted(TFileOp::Lock))
+            throw EFCreateError(fileName, errno);
+        const int fd = ::open(lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw EFCreateError(fileName, errno);
+        TakePermissionsOf(target, fd);
+        const TLockResult result = TryLock(fd);
+        const int errnum = errno;
+        // A file system without locks still saves, as it always did.
+        if (result == TLockResult::Unsupported ||
+            (result == TLockResult::Taken && StillNamed(fd, lockName_))) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+        if (result == TLockResult::Failed)
+            throw EFCreateError(fileName, errnum);
+        if (result == TLockResult::Held) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
+    }
+}
+
+TFileLock::~TFileLock() {
+    // Removed before it is let go, so nothing stays behind once saves end.
+    ::unlink(lockName_.c_str());
+    ::close(fd_);
+}
+
+void FailNextFileOp(TFileOp op, int skip, int errnum) {
+    pendingFaults[static_cast<int>(op)] = {skip, errnum};
 }
 
 void ClearFileFaults() {
-    for (int& pending : pendingFaults)
-        pending = -1;
+    for (TFault& pending : pendingFaults)
+        pending = {};
 }

@@ -13,6 +13,10 @@ enum : uint16_t {
 
 bool FileExists(const std::string& fileName);
 
+// The file a name stands for, symbolic links followed (also to a target that
+// does not exist yet): a replacement takes the target's place, the link stays.
+std::string ResolvedFileName(const std::string& fileName);
+
 class TFileStream {
   public:
     // fmOpenRead (with any share flag) opens an existing file read-only and
@@ -43,36 +47,59 @@ class TFileStream {
   private:
     std::string fileName_;
     int fd_;
+    int lastError_ = 0; // of the last Read or Write that moved fewer bytes
 };
 
 // Writes a file anew so that it is replaced whole or not at all: the bytes go
 // to a temporary file beside it, which takes the file's place only on Commit.
 // Until then, and whenever a step fails, the file keeps its old content and
-// the temporary file is removed.
+// the temporary file is removed. The temporary file has one fixed name, so a
+// replacement killed half-way leaves nothing the next one does not reuse; the
+// caller holds the file's TFileLock so that only one replacement uses it.
 class TFileReplacement : public TFileStream {
   public:
     explicit TFileReplacement(const std::string& fileName); // EFCreateError
     ~TFileReplacement() override;
 
-    // Flushes the temporary file to the disk and renames it over the file;
-    // throws EWriteError or EFCreateError.
+    // Flushes the temporary file to the disk and renames it over the file
+    // (over a link's target); throws EWriteError or EFCreateError.
     void Commit();
 
   private:
     struct TTemporary {
+        std::string target;
         std::string name;
         int fd;
     };
     static TTemporary CreateTemporary(const std::string& fileName);
     TFileReplacement(const std::string& fileName, TTemporary temporary);
 
+    std::string target_;
     std::string tempName_;
     bool committed_ = false;
 };
 
+// An exclusive advisory lock over a read-modify-write of a file, held from
+// construction to destruction. Two copies of the program, on one machine or
+// on two over a network share, never interleave their updates. Reads alone
+// need none: a replacement makes each file whole. Waits a bounded time for
+// another holder; throws EFCreateError with the reason.
+class TFileLock {
+  public:
+    explicit TFileLock(const std::string& fileName);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+
+  private:
+    std::string lockName_;
+    int fd_ = -1;
+};
+
 // Tests: the operations that can be made to fail, as a full disk or a
 // refused open would. A failing Read or Write moves half of its bytes.
-enum class TFileOp { Open, Create, Read, Write, Flush, Rename };
-// The operation of that kind after `skip` successful ones fails, once.
-void FailNextFileOp(TFileOp op, int skip = 0);
+enum class TFileOp { Open, Create, Read, Write, Flush, Rename, Lock };
+// The operation of that kind after `skip` successful ones fails, once, with
+// errnum as the system's reason (0: none given).
+void FailNextFileOp(TFileOp op, int skip = 0, int errnum = 0);
 void ClearFileFaults();

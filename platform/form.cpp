@@ -34,6 +34,17 @@ class TFormWindow : public QMainWindow {
         if (OnClosed)
             OnClosed();
     }
+
+    // F10 opens the menu, as Alt does; the controls leave the key to the window.
+    void keyPressEvent(QKeyEvent* event) override {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
+            !menus.isEmpty()) {
+            menuBar()->setActiveAction(menus.first());
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
+    }
 };
 
 namespace {
@@ -137,6 +148,10 @@ void TForm::Show() {
         const QSize size = window_->frameGeometry().size();
         window_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
+    // The control the layout names takes the keys first, as the first of the tab order.
+    const QString first = window_->property("activeControl").toString();
+    if (auto* control = window_->findChild<QWidget*>(first); control && !window_->focusWidget())
+        control->setFocus(Qt::ActiveWindowFocusReason);
     window_->show();
     window_->activateWindow();
 }

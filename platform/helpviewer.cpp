@@ -2,21 +2,59 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
 namespace {
 
+// A window of the game that Esc closes, as any secondary window.
+class THelpBrowser : public QTextBrowser {
+  public:
+    explicit THelpBrowser(QWidget* owner) : QTextBrowser(owner) {
+        // A dialog-type window: X11 window managers learn its owner only for these.
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setOpenExternalLinks(false);
+        resize(560, 640);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+};
+
 THelpHook& Hook() {
     static THelpHook hook;
     return hook;
 }
 
-QPointer<QTextBrowser>& Viewer() {
-    static QPointer<QTextBrowser> viewer;
+QPointer<THelpBrowser>& Viewer() {
+    static QPointer<THelpBrowser> viewer;
+    return viewer;
+}
+
+// Kept above the game window by the window manager, and first shown over it
+// rather than wherever a new window lands.
+THelpBrowser* NewViewer(QWidget* owner) {
+    auto* viewer = new THelpBrowser(owner);
+    if (!owner)
+        return viewer;
+    QWidget* game = owner->window();
+    viewer->winId(); // creates the native window, so that it can be given its owner
+    viewer->windowHandle()->setTransientParent(game->windowHandle());
+    const QRect over = game->frameGeometry();
+    viewer->move(over.center() - QPoint(viewer->width() / 2, viewer->height() / 2));
     return viewer;
 }
 
@@ -24,6 +62,10 @@ QPointer<QTextBrowser>& Viewer() {
 
 void SetHelpHook(THelpHook hook) {
     Hook() = std::move(hook);
+}
+
+QWidget* HelpWindow() {
+    return Viewer();
 }
 
 void ShowHelp(const std::string& file, int context, QWidget* owner) {
@@ -38,16 +80,12 @@ void ShowHelp(const std::string& file, int context, QWidget* owner) {
         return;
     }
     auto& viewer = Viewer();
-    if (!viewer) {
-        viewer = new QTextBrowser(owner);
-        viewer->setWindowFlag(Qt::Window);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->resize(560, 640);
-        viewer->setOpenExternalLinks(false);
-    }
-    viewer->setWindowTitle(QFileInfo(help).fileName());
+    if (!viewer)
+        viewer = NewViewer(owner);
     viewer->setSearchPaths({QFileInfo(help).absolutePath()});
     viewer->setHtml(QString::fromUtf8(help.readAll()));
+    const QString title = viewer->documentTitle();
+    viewer->setWindowTitle(title.isEmpty() ? QFileInfo(help).fileName() : title);
     viewer->scrollToAnchor(QString::number(context));
     viewer->show();
     viewer->raise();

@@ -64,3 +64,26 @@ std::string Cp932(std::string_view utf8) {
         throw std::logic_error("text has no code page 932 form: " + std::string(utf8));
     return *converted;
 }
+
+std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) {
+    auto cp932 = Utf8ToCp932(utf8);
+    if (!cp932 || Cp932ToUtf8(*cp932) != utf8)
+        return std::nullopt;
+    return cp932;
+}
+
+bool Cp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::string_view CutCp932(std::string_view cp932, size_t limit) {
+    size_t length = 0;
+    while (length < cp932.size()) {
+        const size_t next =
+            length + (Cp932LeadByte(static_cast<unsigned char>(cp932[length])) ? 2 : 1);
+        if (next > limit || next > cp932.size())
+            break;
+        length = next;
+    }
+    return cp932.substr(0, length);
+}

@@ -11,5 +11,17 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // Code page 932 to UTF-8; bytes that are not valid code page 932 become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// UTF-8 to code page 932 only when the bytes convert back to the very same
+// text: several characters share one code page 932 form (U+2212 and U+FF0D
+// both become 81 7C), and such a text would not stay itself.
+std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8);
+
 // A text of the sources (UTF-8) as code page 932; for texts known to convert.
 std::string Cp932(std::string_view utf8);
+
+// Whether byte opens a double-byte character of code page 932.
+bool Cp932LeadByte(unsigned char byte);
+
+// The longest prefix of cp932 of at most limit bytes that splits no
+// double-byte character; a lead byte without its second byte is left out.
+std::string_view CutCp932(std::string_view cp932, size_t limit);

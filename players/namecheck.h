@@ -4,14 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "players/record.h"
-
-// The Name field holds 31 bytes of code page 932 text and its zero.
-constexpr size_t MaxNameBytes = sizeof(TPlayerRecord::Name) - 1;
+#include "players/names.h"
 
 enum class TNameFault { None, TooLong, BadCharacter };
 
-// representable: whether every character typed has a code page 932 form.
+// representable: whether the typed text has a code page 932 form that
+// converts back to the very same text.
 TNameFault CheckPlayerName(const std::string& cp932, bool representable);
 
 // The message that refuses such a name, code page 932.

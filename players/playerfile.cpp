@@ -1,8 +1,10 @@
 #include "players/playerfile.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/text.h"
+#include "players/names.h"
 
 int64_t PlayerFileSize(int32_t count) {
     return 4 + static_cast<int64_t>(sizeof(TPlayerRecord)) * (count + RankingPlaces);
@@ -28,13 +30,68 @@ void ReadRecord(TFileStream& file, TPlayerRecord& record) {
     file.ReadBuffer(&record, sizeof record);
 }
 
-void WriteCount(TFileStream& file, int32_t count) {
-    file.WriteBuffer(&count, sizeof count);
+TPlayerRecord AsStored(const TPlayerRecord& record) {
+    TPlayerRecord stored = record;
+    stored.Name[NameOf(stored).size()] = 0; // a name with no zero is kept as it was read
+    stored.Name[sizeof stored.Name - 1] = 0;
+    stored.Pad = 0;
+    return stored;
 }
 
-void WriteRecord(TFileStream& file, const TPlayerRecord& record) {
-    TPlayerRecord written = record;
-    written.Name[sizeof written.Name - 1] = 0;
-    written.Pad = 0;
-    file.WriteBuffer(&written, sizeof written);
+namespace {
+
+// The number of players a file of this length holds; -1 for a length no file of ours has.
+int32_t CountForSize(int64_t size) {
+    const int64_t records =
+        (size - PlayerFileSize(0)) / static_cast<int64_t>(sizeof(TPlayerRecord));
+    if (size < PlayerFileSize(0) || records > MaxPlayers ||
+        PlayerFileSize(static_cast<int32_t>(records)) != size)
+        return -1;
+    return static_cast<int32_t>(records);
+}
+
+} // namespace
+
+TPlayerTable ReadPlayerTable(TFileStream& file) {
+    const int64_t size = file.Size();
+    const int32_t expected = CountForSize(size);
+    if (expected < 0)
+        throw EDamagedPlayerFile();
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    file.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
+    int32_t count = 0;
+    std::memcpy(&count, bytes.data(), sizeof count);
+    if (count != expected)
+        throw EDamagedPlayerFile();
+    TPlayerTable table;
+    table.players.resize(static_cast<size_t>(count));
+    const uint8_t* at = bytes.data() + sizeof count;
+    std::memcpy(table.players.data(), at, sizeof(TPlayerRecord) * table.players.size());
+    at += sizeof(TPlayerRecord) * table.players.size();
+    std::memcpy(table.ranking, at, sizeof table.ranking);
+    return table;
+}
+
+void WritePlayerTable(TFileStream& file, const TPlayerTable& table, TRankingBytes ranking) {
+    const auto count = static_cast<int32_t>(table.players.size());
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(PlayerFileSize(count)));
+    auto append = [&](const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    };
+    auto appendRecord = [&](const TPlayerRecord& record) {
+        const TPlayerRecord stored = AsStored(record);
+        append(&stored, sizeof stored);
+    };
+    append(&count, sizeof count);
+    for (const TPlayerRecord& player : table.players)
+        appendRecord(player);
+    for (const TPlayerRecord& entry : table.ranking) {
+        if (ranking == TRankingBytes::AsStored)
+            appendRecord(entry);
+        else
+            append(&entry, sizeof entry);
+    }
+    file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }

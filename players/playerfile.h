@@ -2,6 +2,7 @@
 // The data file: a count N, N player records, then the ranking of 10 records.
 // Its length is therefore always 4 + 148 x (N + 10) bytes.
 #include <cstdint>
+#include <vector>
 
 #include "platform/exception.h"
 #include "platform/filestream.h"
@@ -30,6 +31,21 @@ class EPlayerTableFull : public Exception {
 int32_t ReadCount(TFileStream& file);
 void ReadRecord(TFileStream& file, TPlayerRecord& record);
 
-void WriteCount(TFileStream& file, int32_t count);
-// Writes the record with its name ended within Name and the pad byte zero.
-void WriteRecord(TFileStream& file, const TPlayerRecord& record);
+// The record as the file stores it: its name ended within Name, the pad byte zero.
+TPlayerRecord AsStored(const TPlayerRecord& record);
+
+// The whole file: the players in stored order, then the ranking.
+struct TPlayerTable {
+    std::vector<TPlayerRecord> players;
+    TPlayerRecord ranking[RankingPlaces] = {};
+};
+
+// The whole file in one read; throws EDamagedPlayerFile or EReadError.
+TPlayerTable ReadPlayerTable(TFileStream& file);
+
+// Which form the ranking is written in: as saves store it, or byte for byte
+// as it was read (a deletion leaves the ranking as it found it).
+enum class TRankingBytes { AsStored, AsRead };
+
+// The whole file in one write: the count, the players as stored, the ranking.
+void WritePlayerTable(TFileStream& file, const TPlayerTable& table, TRankingBytes ranking);

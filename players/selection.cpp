@@ -21,8 +21,16 @@ void TMainWindow::EnterClick(TObject*) {
             Application->MessageBox(NameFaultMessage(fault), Cp932("エントリー"));
             return;
         }
+        // A refused save (a full table, a file that cannot be written) leaves
+        // the player chosen before, so that the exit command still saves.
+        const TPlayerRecord previous = Player;
         Player = FreshPlayerRecord(text, SoundOn, TimeOn, NeedleOn);
-        SavePlayer();
+        try {
+            SavePlayer();
+        } catch (...) {
+            Player = previous;
+            throw;
+        }
     }
     mnStartVexo->SetEnabled(true);
     mnPlayerInfo->SetEnabled(true);
@@ -62,4 +70,5 @@ void TMainWindow::mnChangePlayerClick(TObject*) {
     mnChangePlayer->SetEnabled(false);
     mnVersionInfo->SetEnabled(false);
     GameState = gsEntry;
+    PlayerList->SetFocus();
 }

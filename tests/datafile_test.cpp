@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "mainwin/startup.h"
@@ -277,7 +282,8 @@ TEST_F(DataFileTest, AStoredNameWithoutItsZeroIsListedWithinItsRecord) {
     TPlayerRecord stored = Record("", 1);
     std::memset(stored.Name, 'Y', sizeof stored.Name);
     auto& w = StartWith({stored, Record("Ann", 2)});
-    EXPECT_EQ(ListedNames(w), (std::vector<std::string>{std::string(32, 'Y'), "Ann"}));
+    // As the record will be written back: 31 bytes and the zero.
+    EXPECT_EQ(ListedNames(w), (std::vector<std::string>{std::string(31, 'Y'), "Ann"}));
 }
 
 TEST_F(DataFileTest, ASavedPlayerIsListedAtTheNextStart) {
@@ -580,14 +586,13 @@ struct FaultCase {
 const char* const CreateText = "ﾌｧｲﾙ userdata.dat を作成できません";
 const char* const WriteText = "ﾌｧｲﾙ userdata.dat に書き込めません";
 
-// Every save and deletion writes the count first, then at least one record,
-// and the ranking from the fourth write on.
+// Every save and deletion takes the lock, then writes the whole file in one
+// write, of which a failure moves half.
 std::vector<FaultCase> WriteFaults() {
     return {
+        {"TakingTheLock", TFileOp::Lock, 0, CreateText},
         {"CreatingTheFile", TFileOp::Create, 0, CreateText},
-        {"WritingTheCount", TFileOp::Write, 0, WriteText},
-        {"WritingARecord", TFileOp::Write, 1, WriteText},
-        {"WritingTheRanking", TFileOp::Write, 3, WriteText},
+        {"WritingTheFile", TFileOp::Write, 0, WriteText},
         {"FlushingToTheDisk", TFileOp::Flush, 0, WriteText},
         {"PuttingItInPlace", TFileOp::Rename, 0, CreateText},
     };
@@ -639,6 +644,205 @@ TEST_P(FailedWriteTest, FirstSaveLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedWriteTest, ::testing::ValuesIn(WriteFaults()), ByWhat());
 
+struct ReasonCase {
+    const char* what;
+    TFileOp op;
+    int errnum;
+    const char* message;
+};
+
+std::vector<ReasonCase> Reasons() {
+    return {
+        {"FullDisk", TFileOp::Write, ENOSPC,
+         "ﾌｧｲﾙ userdata.dat に書き込めません（ディスクの空き容量が足りません）"},
+        {"Quota", TFileOp::Flush, EDQUOT,
+         "ﾌｧｲﾙ userdata.dat に書き込めません（ディスクの使用量の上限を超えています）"},
+        {"NoPermission", TFileOp::Create, EACCES,
+         "ﾌｧｲﾙ userdata.dat を作成できません（アクセスが拒否されました）"},
+        {"NotPermitted", TFileOp::Lock, EPERM,
+         "ﾌｧｲﾙ userdata.dat を作成できません（アクセスが拒否されました）"},
+        {"ReadOnlyFileSystem", TFileOp::Rename, EROFS,
+         "ﾌｧｲﾙ userdata.dat を作成できません（読み取り専用のファイルシステムです）"},
+        {"InputOutputError", TFileOp::Flush, EIO,
+         "ﾌｧｲﾙ userdata.dat に書き込めません（入出力エラーが発生しました）"},
+        {"OtherCauseInTheSystemsWords", TFileOp::Create, ENAMETOOLONG, nullptr},
+    };
+}
+
+class FailedWriteReasonTest : public DataFileTest,
+                              public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(FailedWriteReasonTest, TheReportSaysWhyAfterThePlatformText) {
+    const ReasonCase& c = GetParam();
+    const std::vector<TPlayerRecord> stored = {Record("Ann", 1)};
+    auto& w = StartWith(stored);
+    SetPlayer(Record("Bob", 2));
+    FailNextFileOp(c.op, 0, c.errnum);
+    w.mnEnd->Click();
+    EXPECT_EQ(ReadDataFile(), FileOf(stored));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    const std::string expected = c.message ? std::string(c.message)
+                                           : "ﾌｧｲﾙ userdata.dat を作成できません（" +
+                                                 std::string(std::strerror(c.errnum)) + "）";
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(), expected + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedWriteReasonTest, ::testing::ValuesIn(Reasons()), ByWhat());
+
+// Ranking entries by a name and a run time; the same pair makes the same bytes.
+TPlayerRecord RankedRun(std::string_view name, int32_t ms) {
+    TPlayerRecord r = Record(name, 7);
+    r.Ticks[0] = 1000;
+    r.Ticks[25] = 1000 + ms;
+    return r;
+}
+
+struct MergeCase {
+    const char* what;
+    std::vector<std::pair<const char*, int32_t>> memory; // this copy's ranking
+    std::vector<std::pair<const char*, int32_t>> file;   // the ranking on disk
+    std::vector<std::pair<const char*, int32_t>> merged;
+};
+
+std::vector<TPlayerRecord> Runs(const std::vector<std::pair<const char*, int32_t>>& runs) {
+    std::vector<TPlayerRecord> out;
+    for (const auto& [name, ms] : runs)
+        out.push_back(RankedRun(name, ms));
+    return out;
+}
+
+// Ten places: the given runs, then "no record" runs of 250 s.
+std::vector<std::pair<const char*, int32_t>>
+Places(std::vector<std::pair<const char*, int32_t>> runs) {
+    while (runs.size() < 10)
+        runs.emplace_back("no record", 250000);
+    return runs;
+}
+
+std::vector<MergeCase> Merges() {
+    return {
+        {"TheSameRankingStaysAsItIs", Places({{"a", 10}, {"b", 20}}),
+         Places({{"a", 10}, {"b", 20}}), Places({{"a", 10}, {"b", 20}})},
+        {"ThisCopysNewRunOverTheOldFileIsWrittenAsInMemory",
+         Places({{"a", 10}, {"n", 15}, {"b", 20}}), Places({{"a", 10}, {"b", 20}}),
+         Places({{"a", 10}, {"n", 15}, {"b", 20}})},
+        {"AnotherCopysRunIsKeptInItsPlace", Places({{"a", 10}, {"b", 20}}),
+         Places({{"x", 5}, {"a", 10}, {"b", 20}}), Places({{"x", 5}, {"a", 10}, {"b", 20}})},
+        {"RunsOfBothCopiesAreKept", Places({{"a", 10}, {"n", 30}}), Places({{"a", 10}, {"x", 20}}),
+         Places({{"a", 10}, {"x", 20}, {"n", 30}})},
+        {"AmongEqualTimesThisCopysEntriesComeFirst", Places({{"n", 20}}), Places({{"x", 20}}),
+         Places({{"n", 20}, {"x", 20}})},
+        {"AnEntryInBothIsKeptAsOftenAsInTheListHoldingItMore",
+         Places({{"a", 10}, {"a", 10}, {"b", 20}}), Places({{"a", 10}, {"b", 20}, {"b", 20}}),
+         Places({{"a", 10}, {"a", 10}, {"b", 20}, {"b", 20}})},
+        {"TenFasterRunsPushAnotherCopysRunOut",
+         {{"a", 1},
+          {"b", 2},
+          {"c", 3},
+          {"d", 4},
+          {"e", 5},
+          {"f", 6},
+          {"g", 7},
+          {"h", 8},
+          {"i", 9},
+          {"j", 10}},
+         Places({{"x", 11}}),
+         {{"a", 1},
+          {"b", 2},
+          {"c", 3},
+          {"d", 4},
+          {"e", 5},
+          {"f", 6},
+          {"g", 7},
+          {"h", 8},
+          {"i", 9},
+          {"j", 10}}},
+        {"AnotherCopysFasterRunPushesTheTenthOut",
+         {{"a", 1},
+          {"b", 2},
+          {"c", 3},
+          {"d", 4},
+          {"e", 5},
+          {"f", 6},
+          {"g", 7},
+          {"h", 8},
+          {"i", 9},
+          {"j", 10}},
+         Places({{"x", 4}}),
+         {{"a", 1},
+          {"b", 2},
+          {"c", 3},
+          {"d", 4},
+          {"x", 4},
+          {"e", 5},
+          {"f", 6},
+          {"g", 7},
+          {"h", 8},
+          {"i", 9}}},
+    };
+}
+
+class MergeTest : public DataFileTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTest, SaveWritesTheRankingMergedWithTheStoredOneAndKeepsIt) {
+    const MergeCase& c = GetParam();
+    WriteDataFile(FileOf({Record("Ann", 1)}, Runs(c.file)));
+    MakeWindow();
+    const std::vector<TPlayerRecord> memory = Runs(c.memory);
+    std::copy(memory.begin(), memory.end(), Peer().Ranking());
+    SetPlayer(Record("Ann", 2));
+    Peer().SavePlayer();
+    EXPECT_EQ(ReadDataFile(), FileOf({Record("Ann", 2)}, Runs(c.merged)));
+    for (int32_t k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(BytesOf(Peer().Ranking()[k]),
+                  BytesOf(RankedRun(c.merged[k].first, c.merged[k].second)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rankings, MergeTest, ::testing::ValuesIn(Merges()), ByWhat());
+
+TEST_F(DataFileTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
+    std::filesystem::create_directory(Dir() / "kept");
+    const auto target = Dir() / "kept" / "scores.dat";
+    {
+        const Bytes bytes = FileOf({Record("Ann", 1)});
+        std::ofstream(target, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::create_symlink("kept/scores.dat", DataFile());
+    MakeWindow();
+
+    SetPlayer(Record("Bob", 2));
+    Peer().SavePlayer();
+    Peer().DeletePlayer("Ann");
+
+    ASSERT_TRUE(std::filesystem::is_symlink(DataFile()));
+    EXPECT_EQ(std::filesystem::read_symlink(DataFile()), "kept/scores.dat");
+    EXPECT_EQ(ReadDataFile(), FileOf({Record("Bob", 2)}));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{"kept"});
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir() / "kept"))
+        kept.push_back(entry.path().filename().string());
+    EXPECT_EQ(kept, std::vector<std::string>{"scores.dat"});
+}
+
+TEST_F(DataFileTest, SaveRemovesTemporaryFilesOfEarlierVersionsWhoseProcessIsGone) {
+    StartWith({Record("Ann", 1)});
+    const std::string gone = "userdata.dat.999999999.3.tmp"; // above any process id
+    const std::string running = "userdata.dat." + std::to_string(getpid()) + ".0.tmp";
+    const std::string other = "userdata.dat.backup.tmp";
+    for (const std::string& name : {gone, running, other})
+        std::ofstream(Dir() / name) << "half";
+    SetPlayer(Record("Bob", 2));
+    Peer().SavePlayer();
+    std::vector<std::string> stray = StrayFiles();
+    std::sort(stray.begin(), stray.end());
+    EXPECT_EQ(stray, (std::vector<std::string>{running, other}));
+}
+
 TEST_F(DataFileTest, SaveThatCannotOpenTheFileWritesNothing) {
     const Bytes before = FileOf({Record("Ann", 1)});
     StartWith({Record("Ann", 1)});
@@ -655,11 +859,11 @@ TEST_F(DataFileTest, AShortReadStopsTheOperationBeforeAnythingChanges) {
     auto& w = StartWith(stored);
     SetPlayer(Record("Ann", 5));
 
-    FailNextFileOp(TFileOp::Read, 2); // the count, Ann, then Bob comes short
+    FailNextFileOp(TFileOp::Read); // saves read the whole file at once
     EXPECT_THROW(Peer().SavePlayer(), EReadError);
-    FailNextFileOp(TFileOp::Read, 2);
+    FailNextFileOp(TFileOp::Read, 2); // the count, Ann, then Bob comes short
     EXPECT_THROW(Peer().LoadPlayer("Bob"), EReadError);
-    FailNextFileOp(TFileOp::Read, 3); // the ranking comes short
+    FailNextFileOp(TFileOp::Read); // and so do deletions
     EXPECT_THROW(Peer().DeletePlayer("Ann"), EReadError);
 
     EXPECT_EQ(ReadDataFile(), before);

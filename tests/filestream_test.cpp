@@ -108,4 +108,15 @@ TEST_F(FileStreamTest, OpeningAMissingFileNamesIt) {
     }
 }
 
+TEST_F(FileStreamTest, AWriteTheDeviceRefusesSaysTheDiskIsFull) {
+    TFileStream file("/dev/full", fmCreate);
+    try {
+        file.WriteBuffer("abc", 3);
+        FAIL() << "written";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(Cp932ToUtf8(e.what()),
+                  "ﾌｧｲﾙ /dev/full に書き込めません（ディスクの空き容量が足りません）");
+    }
+}
+
 } // namespace

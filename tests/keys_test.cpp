@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,8 @@ const EndCase kEndCases[] = {
 TEST_F(KeysTest, EndOfGameUpdatesTheBestRunAndTheRanking) {
     for (const EndCase& c : kEndCases) {
         SCOPED_TRACE(c.what);
+        // Each case's ranking stands alone: no file saved by the one before.
+        std::filesystem::remove(DataFile());
         TPlayerRecord player = Record("taro", c.best, 777);
         player.PlayCount = 4;
         player.Misses = 9;
@@ -487,39 +491,61 @@ TEST_F(EndOfGameSaveTest, RankedOnlySavesOnceWithTheRaisedPlayCount) {
     EXPECT_EQ(RunTime(StoredEntry(9)), 18000); // the former ninth
 }
 
-TEST_F(EndOfGameSaveTest, NewBestAndRankedSavesTwice) {
-    FailNextFileOp(TFileOp::Create, 1);
+TEST_F(EndOfGameSaveTest, NewBestAndRankedSavesOnceWithBoth) {
+    FailNextFileOp(TFileOp::Create, 1); // a second save would fail
     PlayGameOf(12000);
 
-    // The first save went through with the new best and the old ranking.
-    ASSERT_EQ(fakes.boxes.size(), 1u);
-    EXPECT_EQ(fakes.boxes[0].icon, TBoxIcon::Error);
+    EXPECT_TRUE(fakes.boxes.empty());
     EXPECT_EQ(RunTime(StoredPlayer()), 12000);
     EXPECT_EQ(StoredPlayer().PlayCount, 5);
-    EXPECT_STREQ(StoredEntry(3).Name, "no record");
-    EXPECT_EQ(Peer().GameState(), gsFinishing);
-    EXPECT_EQ(Rank(), 3);
-
-    // Without the fault the second save stores the ranking too.
-    Peer().SavePlayer();
     EXPECT_STREQ(StoredEntry(3).Name, "taro");
     EXPECT_EQ(RunTime(StoredEntry(3)), 12000);
     EXPECT_EQ(RunTime(StoredEntry(4)), 13000);
 }
 
-TEST_F(EndOfGameSaveTest, FailingBestSaveStopsBeforeTheRanking) {
-    FailNextFileOp(TFileOp::Create);
+TEST_F(EndOfGameSaveTest, ThePlaceShownCountsTheRunsAnotherCopySavedMeanwhile) {
+    std::vector<uint8_t> shared = stored_;
+    const TPlayerRecord other = Record("hana", 10500, 70);
+    // Record 0 is the player; hana's run goes in as the ranking's second place.
+    std::memmove(shared.data() + 4 + 148 * 3, shared.data() + 4 + 148 * 2, 148 * 8);
+    std::memcpy(shared.data() + 4 + 148 * 2, &other, sizeof other);
+    WriteDataFile(shared);
+
+    PlayGameOf(12000);
+    EXPECT_TRUE(fakes.boxes.empty());
+    EXPECT_EQ(Rank(), 4);
+    EXPECT_STREQ(StoredEntry(1).Name, "hana");
+    EXPECT_STREQ(StoredEntry(4).Name, "taro");
+    EXPECT_EQ(RunTime(StoredEntry(4)), 12000);
+    EXPECT_STREQ(Peer().Ranking()[4].Name, "taro");
+}
+
+TEST_F(EndOfGameSaveTest, AFailedSaveKeepsEverythingForTheExitCommand) {
+    bool closed = false;
+    Window().OnClosed = [&] { closed = true; };
+    FailNextFileOp(TFileOp::Write, 0, ENOSPC);
     PlayGameOf(12000);
 
     ASSERT_EQ(fakes.boxes.size(), 1u);
     EXPECT_EQ(fakes.boxes[0].icon, TBoxIcon::Error);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(),
+              "ﾌｧｲﾙ userdata.dat に書き込めません（ディスクの空き容量が足りません）.");
     EXPECT_EQ(ReadDataFile(), stored_);
     EXPECT_EQ(Peer().GameState(), gsFinishing);
-    EXPECT_EQ(Peer().Player().PlayCount, 5);
     EXPECT_TRUE(Peer().NewBest());
+    EXPECT_EQ(Rank(), 3);
+    EXPECT_EQ(Peer().Player().PlayCount, 5);
     EXPECT_EQ(RunTime(Peer().Player()), 12000);
-    EXPECT_EQ(Rank(), -1);
-    EXPECT_EQ(RunTime(Peer().Ranking()[3]), 13000);
+    EXPECT_STREQ(Peer().Ranking()[3].Name, "taro");
+
+    Window().mnEnd->Click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_EQ(RunTime(StoredPlayer()), 12000);
+    EXPECT_EQ(StoredPlayer().PlayCount, 5);
+    EXPECT_STREQ(StoredEntry(3).Name, "taro");
+    EXPECT_EQ(RunTime(StoredEntry(3)), 12000);
+    EXPECT_EQ(RunTime(StoredEntry(4)), 13000);
 }
 
 } // namespace

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/application.h"
+#include "platform/helpviewer.h"
 #include "platform/text.h"
+#include "support/screens.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -131,7 +141,7 @@ TEST_F(MainWindowTest, EachOptionMovesItsThreeCopiesTogether) {
 TEST_F(MainWindowTest, TheCloseBoxEndsTheWindowWithoutSaving) {
     auto& w = MakeWindow();
     w.Show();
-    w.mnSound->Click(); // something a save would store
+    w.mnSound->Click();  // something a save would store
     w.Window()->close(); // as the close box does
     EXPECT_FALSE(w.Visible());
     EXPECT_FALSE(std::filesystem::exists(DataFile()));
@@ -146,6 +156,99 @@ TEST_F(MainWindowTest, HelpOpensTopicOneOfTheHelpFile) {
     EXPECT_EQ(fakes.help[0].file, "Zrkvexo.hlp");
     EXPECT_EQ(fakes.help[0].context, 1);
     EXPECT_EQ(Peer().GameState(), gsEntry);
+}
+
+TEST_F(MainWindowTest, TheSelectionPanelHasTheLoweredBevelOfTheGamePanel) {
+    auto& w = MakeWindow();
+    w.GamePanel->Show();
+    const QImage entry = w.EntryPanel->Widget()->grab().toImage();
+    const QImage game = w.GamePanel->Widget()->grab().toImage();
+    ASSERT_EQ(entry.size(), QSize(402, 402));
+    ASSERT_EQ(game.size(), QSize(402, 402));
+    for (int i = 0; i < 402; ++i) {
+        for (auto [x, y] : {std::pair{i, 0}, {i, 401}, {0, i}, {401, i}}) {
+            ASSERT_EQ(entry.pixel(x, y), game.pixel(x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_NE(entry.pixel(200, 0), entry.pixel(200, 401)) << "dark above, light below";
+    EXPECT_EQ(entry.pixel(200, 1), qRgb(0, 0, 0)) << "black inside";
+}
+
+TEST_F(MainWindowTest, PlayerListRowsAre12PixelsHighSoEightNamesShow) {
+    std::vector<TPlayerRecord> players;
+    for (int i = 0; i < 10; ++i)
+        players.push_back(screentest::MakeRecord("P" + std::to_string(i)));
+    WriteDataFile(screentest::DataFileOf(players, screentest::DefaultRanking()));
+    auto& w = MakeWindow();
+    w.Show();
+    auto* list = static_cast<QListWidget*>(w.PlayerList->Widget());
+    int shown = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualItemRect(list->item(i));
+        EXPECT_EQ(row.height(), 12) << i;
+        EXPECT_EQ(row.top(), 12 * i) << i;
+        if (row.top() < list->viewport()->height())
+            ++shown;
+    }
+    EXPECT_EQ(shown, 8);
+}
+
+class HelpWindowTest : public WindowTest {
+  protected:
+    HelpWindowTest() {
+        SetHelpHook({}); // the real viewer
+        std::filesystem::copy_file(std::string(ZV_ASSETS_DIR) + "/Zrkvexo.hlp", "Zrkvexo.hlp");
+        Application->HelpFile = "Zrkvexo.hlp";
+    }
+    ~HelpWindowTest() override {
+        if (QWidget* help = HelpWindow())
+            delete help;
+    }
+    static void Esc(QWidget* window) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(HelpWindowTest, IsTitledByItsPageOwnedByTheGameAndClosedByEsc) {
+    auto& w = MakeWindow();
+    w.Show();
+    QApplication::processEvents(); // the game window becomes the active one
+    w.K1->Click();
+    QWidget* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QString::fromUtf8("Zorvik Vexo ヘルプ"));
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), w.Window()->windowHandle());
+    EXPECT_TRUE(w.Window()->frameGeometry().contains(help->frameGeometry().center()))
+        << "placed over the game";
+
+    QScrollBar* scroll = static_cast<QTextBrowser*>(help)->verticalScrollBar();
+    const int topicOne = scroll->value();
+    scroll->setValue(scroll->maximum());
+    ASSERT_NE(scroll->value(), topicOne);
+    w.K1->Click();
+    EXPECT_EQ(HelpWindow(), help) << "the same window again";
+    EXPECT_EQ(scroll->value(), topicOne) << "at topic 1";
+
+    Esc(help);
+    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_TRUE(w.Visible());
+    EXPECT_TRUE(fakes.boxes.empty());
+}
+
+TEST_F(HelpWindowTest, AMissingFileIsReportedAndTheWindowKeepsItsState) {
+    std::filesystem::remove("Zrkvexo.hlp");
+    auto& w = MakeWindow();
+    w.Show();
+    w.K1->Click();
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(), "ヘルプファイル Zrkvexo.hlp が見つかりません");
+    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_EQ(Peer().GameState(), gsEntry);
+    EXPECT_TRUE(w.EntryPanel->Visible());
 }
 
 TEST_F(MainWindowTest, KeyPreviewHandsEveryKeyToTheWindowWhateverHasTheFocus) {

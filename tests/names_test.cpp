@@ -28,6 +28,29 @@ TEST(PlayerName, TheCutNeverSplitsADoubleByteCharacter) {
                                       "せ"));
 }
 
+TEST(PlayerName, ANameWithNoZeroReadsAsItsLongestWholePrefixOf31Bytes) {
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += Cp932("漢");
+    struct Case {
+        std::string name; // all 32 bytes of Name
+        std::string read;
+    };
+    const Case cases[] = {
+        {std::string(32, 'Y'), std::string(31, 'Y')},
+        {sixteen, sixteen.substr(0, 30)}, // byte 31 would split the 16th character
+        {"A" + sixteen.substr(0, 30) + "B", "A" + sixteen.substr(0, 30)},
+        {std::string(31, 'Y') + "\x82", std::string(31, 'Y')},
+    };
+    for (const Case& c : cases) {
+        TPlayerRecord r = {};
+        std::memcpy(r.Name, c.name.data(), sizeof r.Name);
+        EXPECT_EQ(NameOf(r), c.read);
+        EXPECT_TRUE(SameName(r, c.read));
+        EXPECT_FALSE(SameName(r, c.name));
+    }
+}
+
 TEST(PlayerName, ANewNameClearsTheLeftoversOfTheOld) {
     TPlayerRecord r = {};
     SetName(r, "Longer name");

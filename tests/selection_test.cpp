@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/filestream.h"
@@ -289,6 +292,146 @@ TEST_F(SelectionTest, DeletingRemovesThePlayerFromListAndFileAndKeepsItsRankingE
     ExpectStillSelecting();
 }
 
+TEST_F(SelectionTest, ADeletionDeletesOnceAndLeavesNothingSelected) {
+    const std::vector<TPlayerRecord> players = {MakeRecord("alice"), MakeRecord("bob"),
+                                                MakeRecord("carol")};
+    for (int first : {0, 1, 2}) {
+        SCOPED_TRACE(first);
+        WriteDataFile(DataFileOf(players, DefaultRanking()));
+        fakes.boxes.clear();
+        auto& w = MakeWindow();
+        w.PlayerList->SetItemIndex(first);
+        w.Delete->Click();
+        EXPECT_EQ(w.PlayerList->ItemIndex(), -1);
+        const auto afterOne = ReadDataFile();
+        EXPECT_EQ(ParseDataFile(afterOne).players.size(), 2u);
+
+        w.Delete->Click();
+        EXPECT_EQ(ReadDataFile(), afterOne) << "a second click deleted a neighbour";
+        EXPECT_EQ(w.PlayerList->Count(), 2);
+
+        w.PlayerList->KeyPress(13); // Enter in the list right after the deletion
+        ASSERT_EQ(fakes.boxes.size(), 1u);
+        EXPECT_EQ(fakes.boxes[0].Utf8Text(), "プレイヤーを選択してください");
+        EXPECT_EQ(RecordName(Peer().Player()), "");
+        ExpectStillSelecting();
+    }
+}
+
+TEST_F(SelectionTest, NamesThatWouldNotComeBackTheSameAreRefused) {
+    // Each pair shares one code page 932 form; only the one that form converts
+    // back to is a name, so two typed names can never be one player.
+    struct Case {
+        const char* refused;
+        const char* kept;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"a\u2212b", "a\uFF0Db",
+         "a\x81\x7C"
+         "b"},                           // minus sign, full-width hyphen-minus
+        {"\u00A5100", "\\100", "\\100"}, // yen sign, backslash
+        {"a\u301Cb", "a\uFF5Eb",
+         "a\x81\x60"
+         "b"}, // wave dash, full-width tilde
+        {"a\u2016b", "a\u2225b",
+         "a\x81\x61"
+         "b"}, // double vertical line, parallel to
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        std::filesystem::remove(DataFile());
+        fakes.boxes.clear();
+        MakeWindow();
+        Type(c.refused);
+        Confirm();
+        ASSERT_EQ(fakes.boxes.size(), 1u);
+        EXPECT_EQ(fakes.boxes[0].Utf8Text(), "名前に使えない文字が含まれています");
+        EXPECT_FALSE(std::filesystem::exists(DataFile()));
+        ExpectStillSelecting();
+
+        Type(c.kept);
+        Confirm();
+        EXPECT_EQ(fakes.boxes.size(), 1u);
+        const auto file = ParseDataFile(ReadDataFile());
+        ASSERT_EQ(file.players.size(), 1u);
+        EXPECT_EQ(RecordName(file.players[0]), c.bytes);
+        ExpectGameStarted();
+    }
+}
+
+TEST_F(SelectionTest, AStoredNameWithNoZeroIsOneNameInListFileAndDeletion) {
+    // 16 double-byte characters fill all 32 bytes: the name is the first 15.
+    std::string full, kept;
+    for (int i = 0; i < 16; ++i)
+        full += Cp932("漢");
+    kept = full.substr(0, 30);
+    TPlayerRecord unended = MakeRecord("");
+    std::memcpy(unended.Name, full.data(), 32);
+    WriteDataFile(DataFileOf({MakeRecord("Taro"), unended}, DefaultRanking()));
+
+    auto& w = MakeWindow();
+    ASSERT_EQ(w.PlayerList->Count(), 2);
+    EXPECT_EQ(w.PlayerList->Item(1), kept);
+    w.PlayerList->SetItemIndex(1);
+    Confirm();
+    ExpectGameStarted();
+    for (int i = 0; i < 6; ++i)
+        Tick(51);
+    ASSERT_EQ(Peer().GameState(), gsReady);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        fakes.clock.Advance(100);
+        Key(VkLetter(letter));
+    }
+    auto file = ParseDataFile(ReadDataFile());
+    ASSERT_EQ(file.players.size(), 2u) << "the game's save made a second record";
+    EXPECT_EQ(RecordName(file.players[1]), kept);
+    EXPECT_EQ(file.players[1].PlayCount, 1);
+    EXPECT_EQ(RecordName(file.ranking[0]), kept);
+
+    w.mnEnd->Click();
+    file = ParseDataFile(ReadDataFile());
+    EXPECT_EQ(file.players.size(), 2u) << "the exit command's save made a second record";
+
+    auto& next = MakeWindow();
+    ASSERT_EQ(next.PlayerList->Count(), 2);
+    next.PlayerList->SetItemIndex(1);
+    next.Delete->Click();
+    file = ParseDataFile(ReadDataFile());
+    ASSERT_EQ(file.players.size(), 1u) << "the deletion did not reach the file";
+    EXPECT_EQ(RecordName(file.players[0]), "Taro");
+}
+
+TEST_F(SelectionTest, ARegistrationRefusedByAFullTableLeavesEverythingAsItWas) {
+    std::vector<TPlayerRecord> players;
+    for (int i = 0; i < 256; ++i)
+        players.push_back(MakeRecord("P" + std::to_string(i)));
+    const auto full = DataFileOf(players, DefaultRanking());
+    WriteDataFile(full);
+    auto& w = MakeWindow();
+    w.PlayerList->SetItemIndex(7);
+    Confirm(); // P7 plays, then comes back to register someone new
+    w.mnChangePlayer->Click();
+    w.mnSound->Click();
+    const TPlayerRecord before = Peer().Player();
+    w.PlayerList->SetItemIndex(-1);
+    Type("Newcomer");
+    Confirm();
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(), "これ以上プレイヤーを登録できません（最大 256 人）.");
+    ExpectStillSelecting();
+    EXPECT_EQ(std::memcmp(&Peer().Player(), &before, sizeof before), 0);
+    EXPECT_FALSE(w.mnSound->Checked());
+    EXPECT_EQ(ReadDataFile(), full);
+
+    w.mnEnd->Click(); // saves P7 with the option changed
+    EXPECT_EQ(fakes.boxes.size(), 1u) << fakes.boxes.back().Utf8Text();
+    const auto file = ParseDataFile(ReadDataFile());
+    ASSERT_EQ(file.players.size(), 256u);
+    EXPECT_EQ(RecordName(file.players[7]), "P7");
+    EXPECT_EQ(file.players[7].SoundOn, 0);
+}
+
 TEST_F(SelectionTest, ChangingPlayerDuringAGameDropsIt) {
     auto& w = MakeWindow();
     Type("Taro");
@@ -366,6 +509,77 @@ class FocusedSelectionTest : public SelectionTest {
         ASSERT_EQ(Peer().GameState(), gsReady);
     }
 };
+
+TEST_F(FocusedSelectionTest, TheListHasTheFocusAndDownThenEnterPlaysTheFirstName) {
+    for (auto [qtKey, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_Space, " "}}) {
+        WriteDataFile(DataFileOf({MakeRecord("alice", 2), MakeRecord("bob", 5)}, DefaultRanking()));
+        auto& w = MakeWindow();
+        w.Show();
+        EXPECT_EQ(w.Window()->focusWidget(), w.PlayerList->Widget());
+        Press(Qt::Key_Down, "");
+        EXPECT_EQ(w.PlayerList->ItemIndex(), 0);
+        Press(qtKey, text);
+        EXPECT_EQ(RecordName(Peer().Player()), "alice");
+        ExpectGameStarted();
+
+        w.mnChangePlayer->Click();
+        EXPECT_EQ(w.Window()->focusWidget(), w.PlayerList->Widget()) << "back on the panel";
+    }
+}
+
+TEST_F(FocusedSelectionTest, TabLeadsANewPlayerToTheEditBox) {
+    auto& w = MakeWindow();
+    w.Show();
+    Press(Qt::Key_Tab, "\t");
+    EXPECT_EQ(w.Window()->focusWidget(), w.NewEntry->Widget());
+}
+
+TEST_F(FocusedSelectionTest, EnterAndSpaceClickAFocusedButton) {
+    struct Case {
+        const char* button;
+        int qtKey;
+        const char* text;
+        bool release; // the space bar clicks when it comes up, as a mouse button does
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, "\r", false}, {"Enter", Qt::Key_Enter, "\r", false},
+        {"Enter", Qt::Key_Space, " ", true},    {"Delete", Qt::Key_Return, "\r", false},
+        {"Delete", Qt::Key_Space, " ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.qtKey));
+        WriteDataFile(DataFileOf({MakeRecord("alice"), MakeRecord("bob")}, DefaultRanking()));
+        auto& w = MakeWindow();
+        w.Show();
+        w.PlayerList->SetItemIndex(1);
+        TButton* button = std::string(c.button) == "Enter" ? w.Enter : w.Delete;
+        button->Widget()->setFocus();
+        Press(c.qtKey, c.text);
+        if (c.release) {
+            QKeyEvent up(QEvent::KeyRelease, c.qtKey, Qt::NoModifier, c.text);
+            QCoreApplication::sendEvent(w.Window()->windowHandle(), &up);
+        }
+        if (button == w.Enter) {
+            EXPECT_EQ(RecordName(Peer().Player()), "bob");
+            ExpectGameStarted();
+        } else {
+            const auto file = ParseDataFile(ReadDataFile());
+            ASSERT_EQ(file.players.size(), 1u);
+            EXPECT_EQ(RecordName(file.players[0]), "alice");
+        }
+    }
+}
+
+TEST_F(FocusedSelectionTest, F10OpensTheMenu) {
+    auto& w = MakeWindow();
+    w.Show();
+    Press(Qt::Key_F10, "");
+    auto* bar = w.Window()->menuBar();
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), QString::fromUtf8("メニュー"));
+    EXPECT_TRUE(bar->activeAction()->menu()->isVisible());
+    bar->activeAction()->menu()->close();
+}
 
 TEST_F(FocusedSelectionTest, AGameStartedFromTheListTakesTheSpaceBarForItsOwn) {
     WriteDataFile(DataFileOf({MakeRecord("Taro", 3)}, DefaultRanking()));

@@ -18,3 +18,56 @@ TEST(Text, RefusesWhatCodePage932CannotHold) {
     EXPECT_FALSE(Utf8ToCp932("emoji \xF0\x9F\x98\x80"));
     EXPECT_FALSE(Utf8ToCp932("\xED\x95\x9C")); // Hangul
 }
+
+TEST(Text, ExactConversionRefusesCharactersThatComeBackAsOthers) {
+    struct Case {
+        const char* utf8;
+        const char* cp932; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"\u2212", nullptr},
+        {"\uFF0D", "\x81\x7C"}, // minus sign; full-width hyphen-minus
+        {"\u00A5", nullptr},
+        {"\\", "\\"}, // yen sign; backslash
+        {"\u301C", nullptr},
+        {"\uFF5E", "\x81\x60"}, // wave dash; full-width tilde
+        {"\u2016", nullptr},
+        {"\u2225", "\x81\x61"}, // double vertical line; parallel to
+        {"\u00AC", nullptr},
+        {"\uFFE2", "\x81\xCA"},        // not sign; full-width not sign
+        {"\xF0\x9F\x98\x80", nullptr}, // no form at all
+        {"Taro", "Taro"},
+        {"漢字", "\x8A\xBF\x8E\x9A"},
+    };
+    for (const Case& c : cases) {
+        const auto exact = Utf8ToCp932Exact(c.utf8);
+        if (c.cp932)
+            EXPECT_EQ(exact, std::optional<std::string>(c.cp932)) << c.utf8;
+        else
+            EXPECT_FALSE(exact) << c.utf8;
+    }
+}
+
+TEST(Text, ACutNeverSplitsADoubleByteCharacter) {
+    const std::string kanji = Cp932("漢字"); // two double-byte characters
+    struct Case {
+        std::string cp932;
+        size_t limit;
+        std::string cut;
+    };
+    const Case cases[] = {
+        {"abc", 2, "ab"},        {"a" + kanji, 2, "a"}, {"a" + kanji, 3, "a" + kanji.substr(0, 2)},
+        {kanji, 4, kanji},       {"ab\x82", 5, "ab"}, // a lead byte without its second byte
+        {"\xB1\xB2", 1, "\xB1"},                      // half-width katakana are single bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutCp932(c.cp932, c.limit), c.cut) << c.cp932 << " " << c.limit;
+    EXPECT_TRUE(Cp932LeadByte(0x81));
+    EXPECT_TRUE(Cp932LeadByte(0x9F));
+    EXPECT_TRUE(Cp932LeadByte(0xE0));
+    EXPECT_TRUE(Cp932LeadByte(0xFC));
+    EXPECT_FALSE(Cp932LeadByte(0x80));
+    EXPECT_FALSE(Cp932LeadByte(0xA0));
+    EXPECT_FALSE(Cp932LeadByte(0xDF));
+    EXPECT_FALSE(Cp932LeadByte(0xFD));
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/filestream.h"
+#include "players/defaults.h"
+#include "players/names.h"
+#include "players/playerstore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SharedFileTest : public ::testing::Test {
+  protected:
+    SharedFileTest() {
+        std::string pattern = (fs::temp_directory_path() / "zv-share-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        fileName_ = (dir_ / "userdata.dat").string();
+        for (TPlayerRecord& entry : ranking_)
+            entry = DefaultRankingEntry();
+    }
+    ~SharedFileTest() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The record save-loop stores for a play count.
+    static TPlayerRecord Looper(int32_t playCount) {
+        TPlayerRecord player = {};
+        SetName(player, "looper");
+        player.PlayCount = playCount;
+        for (int32_t i = 0; i < 26; ++i)
+            player.Ticks[i] = playCount * 26 + i;
+        return player;
+    }
+
+    std::vector<uint8_t> FileBytes() const {
+        std::ifstream in(fileName_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The bytes one whole save of Looper(playCount) leaves.
+    std::vector<uint8_t> SavedBytes(int32_t playCount) const {
+        std::vector<uint8_t> bytes(4, 0);
+        bytes[0] = 1;
+        auto append = [&](const TPlayerRecord& r) {
+            const auto* p = reinterpret_cast<const uint8_t*>(&r);
+            bytes.insert(bytes.end(), p, p + sizeof r);
+        };
+        append(Looper(playCount));
+        for (const TPlayerRecord& entry : ranking_)
+            append(entry);
+        return bytes;
+    }
+
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+    std::string fileName_;
+    TPlayerRecord ranking_[RankingPlaces];
+};
+
+// A child that saves in a loop; gives its id once its first save is done.
+pid_t StartSaveLoop(const std::string& dir, int32_t base) {
+    const std::string baseText = std::to_string(base);
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ready[1], STDOUT_FILENO);
+        execl(ZV_SAVE_LOOP, ZV_SAVE_LOOP, dir.c_str(), baseText.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    return started ? child : -1;
+}
+
+TEST_F(SharedFileTest, KilledSavesLeaveTheOldOrTheNewFileAndTheNextSaveNoTemporaryFile) {
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> pause(0, 4000);
+    int32_t stored = 1;
+    StorePlayer(fileName_, Looper(stored), ranking_);
+    for (int kill = 0; kill < 200; ++kill) {
+        SCOPED_TRACE(kill);
+        const pid_t child = StartSaveLoop(dir_.string(), stored);
+        ASSERT_GT(child, 0) << "the saving child did not start";
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        // Exactly what one save wrote: this one's before the child, or one of the child's.
+        const std::vector<uint8_t> bytes = FileBytes();
+        ASSERT_EQ(bytes.size(), SavedBytes(0).size());
+        int32_t playCount = 0;
+        std::memcpy(&playCount, bytes.data() + 4 + 32, sizeof playCount);
+        ASSERT_GE(playCount, stored);
+        ASSERT_EQ(bytes, SavedBytes(playCount));
+
+        stored = playCount + 1;
+        StorePlayer(fileName_, Looper(stored), ranking_);
+        ASSERT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
+    }
+}
+
+TEST_F(SharedFileTest, TwoCopiesRegisteringAtOnceKeepEveryPlayer) {
+    pid_t copies[2];
+    const char* const prefixes[2] = {"a", "b"};
+    for (int c = 0; c < 2; ++c) {
+        copies[c] = fork();
+        if (copies[c] == 0) {
+            execl(ZV_SAVE_LOOP, ZV_SAVE_LOOP, dir_.c_str(), "register", prefixes[c], "128",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(copies[c], 0);
+    }
+    for (const pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<uint8_t> bytes = FileBytes();
+    ASSERT_GE(bytes.size(), 4u);
+    int32_t count = 0;
+    std::memcpy(&count, bytes.data(), sizeof count);
+    EXPECT_EQ(count, 256);
+    EXPECT_EQ(bytes.size(), 4u + 148u * (256u + 10u));
+    EXPECT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
+}
+
+TEST_F(SharedFileTest, ASaveWaitsWhileAnotherHoldsTheLock) {
+    StorePlayer(fileName_, Looper(1), ranking_);
+    bool saved = false;
+    std::thread other;
+    {
+        TFileLock held(fileName_);
+        other = std::thread([&] {
+            TPlayerRecord ranking[RankingPlaces];
+            std::copy(std::begin(ranking_), std::end(ranking_), std::begin(ranking));
+            StorePlayer(fileName_, Looper(2), ranking);
+            saved = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(FileBytes(), SavedBytes(1));
+    }
+    other.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FileBytes(), SavedBytes(2));
+    EXPECT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
+}
+
+} // namespace
