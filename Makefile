@@ -10,7 +10,9 @@ endif
 JOBS := $(shell nproc)
 GAME_DIR := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zorvik-vexo
 
-.PHONY: all deps test-deps configure build run test bench assets format clean
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps test-deps configure build run test bench fuzz assets format clean
 
 all: build
 
@@ -39,6 +41,17 @@ bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	@bench/run $(BUILD)
 
+# The data-file reader under libFuzzer: clang, sanitized, seeded with the
+# valid files under tests/fuzz/corpus; what it finds stays in build-fuzz/.
+fuzz: test-deps
+	@[ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz \
+		-DFUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS) --target datafile-fuzz
+	mkdir -p build-fuzz/corpus
+	cp -n tests/fuzz/corpus/* build-fuzz/corpus/
+	build-fuzz/tests/fuzz/datafile-fuzz -max_total_time=$(FUZZ_SECONDS) \
+		-artifact_prefix=$(CURDIR)/build-fuzz/ $(CURDIR)/build-fuzz/corpus
+
 assets: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target asset-generator
 	$(BUILD)/asset-generator assets
@@ -47,4 +60,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-release build-clang build-fuzz

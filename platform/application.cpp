@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/helpviewer.h"
+#include "platform/signals.h"
 #include "platform/text.h"
 
 namespace {
@@ -26,6 +27,7 @@ TApplication::~TApplication() {
 void TApplication::Finalize() {
     DestroyForms();
     qt_.reset();
+    EndByCaughtSignal();
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
@@ -39,6 +41,12 @@ void TApplication::Initialize(int& argc, char** argv) {
         qt_ = std::make_unique<QApplication>(argc_, argv);
     // Qt adopts the user's locale; the game prints its figures with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    CatchSignals();
+}
+
+void TApplication::CatchSignals() {
+    // As the close box: every event loop ends, nothing is saved.
+    CatchTerminationSignals([](int) { QCoreApplication::exit(0); });
 }
 
 void TApplication::Run() {

@@ -21,8 +21,12 @@ class TApplication {
     std::string Title;    // code page 932
     std::string HelpFile; // a file name, relative to the working directory
 
+    // Also makes SIGINT, SIGTERM and SIGHUP close the program between two
+    // events, as the close box does.
     void Initialize(int& argc, char** argv);
-    // Releases the forms and the toolkit; the last call of the program.
+    // Releases the forms and the toolkit; the last call of the program. After
+    // one of those signals it then ends the process by that signal, so the
+    // shell sees the status it expects.
     void Finalize();
 
     // Constructs a form; the first one becomes the main window. An exception of
@@ -55,6 +59,8 @@ class TApplication {
     void RemoveAfterHandler(int id);
 
   private:
+    void CatchSignals();
+
     int argc_ = 0;
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;

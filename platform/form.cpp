@@ -78,13 +78,8 @@ class KeyPreview : public QObject {
     TForm& form_;
 };
 
-class TMainMenu : public TObject {
-  public:
-    explicit TMainMenu(QMenuBar* bar) : bar_(bar) {}
-
-  private:
-    QMenuBar* bar_;
-};
+// The menu bar as a component: the window owns the bar, nothing reads it here.
+class TMainMenu : public TObject {};
 
 } // namespace
 
@@ -240,8 +235,8 @@ TMenuItem* TForm::MenuItem(const char* name) {
 TObject* TForm::Component(const char* name) {
     if (TObject* known = Known(name))
         return known;
-    if (auto* bar = window_->findChild<QMenuBar*>(QString::fromLatin1(name)))
-        return Keep(name, std::make_unique<TMainMenu>(bar));
+    if (window_->findChild<QMenuBar*>(QString::fromLatin1(name)))
+        return Keep(name, std::make_unique<TMainMenu>());
     throw std::invalid_argument(std::string("the layout has no component named ") + name);
 }
 

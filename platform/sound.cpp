@@ -1,51 +1,30 @@
 #include "platform/sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include "platform/exception.h"
-#include "platform/text.h"
+#include "platform/soundoutput.h"
+#include "platform/wavedata.h"
 
 namespace {
 
-// The real device: SDL_mixer on the default output, one channel, a small
-// buffer so a hit sounds with its key.
-class TMixerDevice : public TWaveDevice {
+// The real device: the file is decoded first, without any device, so a bad
+// file ends the start whatever the computer has; the sound server's output
+// comes second and is silent where there is none.
+class TServerDevice : public TWaveDevice {
   public:
-    ~TMixerDevice() override {
-        if (chunk_)
-            Mix_FreeChunk(chunk_);
-        if (audioOpen_)
-            Mix_CloseAudio();
-        if (sdlInit_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
     void Open(const std::string& fileName) override {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            Fail(Cp932("音声出力を初期化できません"));
-        sdlInit_ = true;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0)
-            Fail(Cp932("音声出力を開けません"));
-        audioOpen_ = true;
-        Mix_AllocateChannels(1);
-        chunk_ = Mix_LoadWAV(fileName.c_str());
-        if (!chunk_)
-            Fail(Cp932("サウンドファイル ") + fileName + Cp932(" を開けません"));
+        output_ = std::make_unique<TSoundOutput>(ReadWaveFile(fileName));
     }
-
-    bool Playing() const override { return Mix_Playing(0) != 0; }
-    void Stop() override { Mix_HaltChannel(0); }
-    void PlayFromStart() override { Mix_PlayChannel(0, chunk_, 0); }
+    bool Playing() const override { return output_ && output_->Playing(); }
+    void Stop() override {
+        if (output_)
+            output_->Stop();
+    }
+    void PlayFromStart() override {
+        if (output_)
+            output_->PlayFromStart();
+    }
 
   private:
-    [[noreturn]] static void Fail(const std::string& what) {
-        throw EMediaDeviceError(what + " (" + SDL_GetError() + ")");
-    }
-
-    Mix_Chunk* chunk_ = nullptr;
-    bool audioOpen_ = false;
-    bool sdlInit_ = false;
+    std::unique_ptr<TSoundOutput> output_;
 };
 
 TWaveDeviceFactory& Factory() {
@@ -66,7 +45,7 @@ TMediaPlayer::~TMediaPlayer() {
 
 void TMediaPlayer::Open() {
     Close();
-    auto device = Factory() ? Factory()() : std::make_unique<TMixerDevice>();
+    auto device = Factory() ? Factory()() : std::make_unique<TServerDevice>();
     device->Open(FileName);
     device_ = std::move(device);
 }

@@ -115,7 +115,6 @@ TEST(SysInfoLines, MegabytesIgnoreTheUsersDecimalComma) {
 
 constexpr TColor kBackground = 0x402010;
 constexpr TColor kTitle = 0x0000C0;
-constexpr int kTitleHeight = 150;
 
 class SysInfoScreenTest : public WindowTest {
   protected:

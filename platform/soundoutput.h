@@ -1,0 +1,30 @@
+#pragma once
+// The sound server's output for one sound: a stream that exists only while
+// sounds play (so the server sleeps otherwise), opened by a hit. The server may
+// be absent, slow or stopped: nothing here ever waits for it. Until it answers,
+// or after it is gone, the output is silent.
+#include <chrono>
+#include <memory>
+
+#include "platform/wavedata.h"
+
+class TSoundOutput {
+  public:
+    // Starts connecting in the background; never throws, never blocks.
+    explicit TSoundOutput(TWaveData wave);
+    ~TSoundOutput(); // never waits for the server
+    TSoundOutput(const TSoundOutput&) = delete;
+    TSoundOutput& operator=(const TSoundOutput&) = delete;
+
+    void PlayFromStart(); // cuts whatever plays
+    void Stop();
+    // By the clock: the sound started and has not yet run its length.
+    bool Playing() const;
+
+  private:
+    struct TStream;
+    std::chrono::milliseconds length_;
+    std::unique_ptr<TStream> stream_;
+    std::chrono::steady_clock::time_point started_;
+    bool playing_ = false;
+};

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/exception.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real device, in a directory of its own, with no sound server to reach.
+class RealSoundTest : public ::testing::Test {
+  protected:
+    RealSoundTest() {
+        SetWaveDeviceFactory({});
+        dir_ = fs::temp_directory_path() / ("zv-sound-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        previousServer_ = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
+        setenv("PULSE_SERVER", ("unix:" + (dir_ / "no-such-socket").string()).c_str(), 1);
+    }
+    ~RealSoundTest() override {
+        if (previousServer_.empty())
+            unsetenv("PULSE_SERVER");
+        else
+            setenv("PULSE_SERVER", previousServer_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return (dir_ / name).string();
+    }
+
+    fs::path dir_;
+    std::string previousServer_;
+};
+
+TEST_F(RealSoundTest, TheSoundFileOpensAndPlaysSilentlyWithoutASoundServer) {
+    TMediaPlayer player;
+    player.FileName = ZV_ASSETS_DIR "/bomb.wav";
+    ASSERT_NO_THROW(player.Open());
+    EXPECT_EQ(player.Mode(), mpStopped);
+    player.Play();
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    player.SetPosition(0);
+    EXPECT_EQ(player.Mode(), mpStopped);
+}
+
+TEST_F(RealSoundTest, ABadSoundFileIsReportedInPlainWords) {
+    struct Case {
+        const char* name;
+        std::string bytes; // nothing written when empty and `missing`
+        bool missing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bomb.wav", "", true, "サウンドファイル %s を開けません"},
+        {"empty.wav", "", false, "サウンドファイル %s は再生できる音声ファイルではありません"},
+        {"text.wav", "this is no sound", false,
+         "サウンドファイル %s は再生できる音声ファイルではありません"},
+        {"cut.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16), false,
+         "サウンドファイル %s は再生できる音声ファイルではありません"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = c.missing ? (dir_ / c.name).string() : Write(c.name, c.bytes);
+        TMediaPlayer player;
+        player.FileName = file;
+        std::string expected = c.message;
+        expected.replace(expected.find("%s"), 2, file);
+        try {
+            player.Open();
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const EMediaDeviceError& e) {
+            EXPECT_EQ(Cp932ToUtf8(e.what()), expected) << c.name;
+        }
+        EXPECT_EQ(player.Mode(), mpNotReady) << c.name;
+    }
+}
+
+} // namespace
