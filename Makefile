@@ -39,7 +39,7 @@ test: test-deps configure
 
 bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
-	@if [ -x $(BUILD)/bench/benchmarks ]; then $(BUILD)/bench/benchmarks; else echo "no benchmarks yet"; fi
+	@bench/run $(BUILD)
 
 # The data-file reader under libFuzzer: clang, sanitized, seeded with the
 # valid files under tests/fuzz/corpus; what it finds stays in build-fuzz/.

@@ -1,5 +1,6 @@
 #include "mainwin/mainwin.h"
 
+#include "game/pace.h"
 #include "game/ring.h"
 #include "platform/ticks.h"
 
@@ -10,11 +11,6 @@ constexpr uint32_t ExplosionPace = 80;
 constexpr uint32_t RecordScreenPace = 50;
 constexpr int32_t IntroSteps = 6;
 constexpr int32_t RecordScreenSteps = 52;
-
-// Strictly more than pace milliseconds since the last step, as a wrapping difference.
-bool StepDue(uint32_t lastStepTick, uint32_t pace) {
-    return GetTickCount() - lastStepTick > pace;
-}
 
 } // namespace
 
@@ -41,6 +37,28 @@ void TMainWindow::AnimeTimer(TObject*) {
     case gsSystemInfo:
         break;
     }
+}
+
+// The moments AnimeTimer acts on, so the timer sleeps in between.
+std::optional<uint32_t> TMainWindow::AnimeNextDue() const {
+    switch (GameState) {
+    case gsIntro:
+        return UntilStep(LastStepTick, IntroPace);
+    case gsPlaying:
+    case gsFinishing:
+        return UntilStep(LastStepTick, ExplosionPace);
+    case gsResults:
+        return ResultsNextDue();
+    case gsRanking:
+        if (InfoStep < RecordScreenSteps)
+            return UntilStep(LastStepTick, RecordScreenPace);
+        return std::nullopt;
+    case gsEntry:
+    case gsReady:
+    case gsSystemInfo:
+        break;
+    }
+    return std::nullopt;
 }
 
 void TMainWindow::IntroFrame() {

@@ -41,7 +41,8 @@ void TMainWindow::StartGame() {
 }
 
 void TMainWindow::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
-    const uint32_t now = GetTickCount();
+    // The moment the key was pressed, even if the game was busy drawing or saving then.
+    const uint32_t now = KeyTime();
 
     switch (GameState) {
     case gsReady:

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "mainwin/mainwin.h"
 
 #include "game/figures.h"
+#include "game/pace.h"
 #include "game/ranking.h"
 #include "platform/text.h"
 #include "platform/ticks.h"
@@ -32,13 +35,25 @@ void TMainWindow::ResultsTick() {
     }
     if (LetterFrame[25] == FinalFrame)
         return;
-    if (GetTickCount() - LastStepTick <= ResultsPace)
+    if (!StepDue(LastStepTick, ResultsPace))
         return;
     if (LetterFrame[25] == RestoreOver)
         LetterFrame[25] = FinalFrame;
     DrawResultsFrame();
     PresentScreen();
     LastStepTick = GetTickCount();
+}
+
+std::optional<uint32_t> TMainWindow::ResultsNextDue() const {
+    std::optional<uint32_t> due;
+    if (RevealCount >= 1 && RevealCount < 26) { // the results start with A revealed
+        const int64_t sinceReveal = TickDifference(GetTickCount(), RevealTick);
+        const int64_t interval = TickDifference(HitTick[RevealCount], HitTick[RevealCount - 1]);
+        due = static_cast<uint32_t>(std::max<int64_t>(interval + 1 - sinceReveal, 0));
+    }
+    if (LetterFrame[25] != FinalFrame)
+        due = std::min(due.value_or(UINT32_MAX), UntilStep(LastStepTick, ResultsPace));
+    return due;
 }
 
 void TMainWindow::DrawResultsFrame() {

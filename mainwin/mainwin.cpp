@@ -64,6 +64,7 @@ void TMainWindow::BindEvents() {
         FormKeyDown(s, key, shift);
     };
     Anime->OnTimer = [this](TObject* s) { AnimeTimer(s); };
+    Anime->SetOnNextDue([this] { return AnimeNextDue(); });
     mnPlayerInfo->OnClick = [this](TObject* s) { mnPlayerInfoClick(s); };
     mnStartVexo->OnClick = [this](TObject* s) { mnStartVexoClick(s); };
     mnVersionInfo->OnClick = [this](TObject* s) { mnVersionInfoClick(s); };

@@ -3,6 +3,7 @@
 // the handlers and operations of every subsystem. Its member functions are
 // defined in the folder of the subsystem they belong to.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/form.h"
@@ -101,6 +102,8 @@ class TMainWindow : public TForm {
 
     // The steps of the animated screens (game/animation.cpp, game/results.cpp,
     // game/recordscreen.cpp).
+    std::optional<uint32_t> AnimeNextDue() const;
+    std::optional<uint32_t> ResultsNextDue() const;
     void IntroFrame();
     void ExplosionFrame();
     void ResultsTick();

@@ -88,4 +88,15 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
     } catch (...) {
         ShowException(Exception(Cp932("予期しないエラーが発生しました")));
     }
+    for (size_t i = 0; i < afterHandler_.size(); ++i)
+        afterHandler_[i].second();
+}
+
+int TApplication::AddAfterHandler(std::function<void()> observer) {
+    afterHandler_.emplace_back(++lastObserver_, std::move(observer));
+    return lastObserver_;
+}
+
+void TApplication::RemoveAfterHandler(int id) {
+    std::erase_if(afterHandler_, [id](const auto& entry) { return entry.first == id; });
 }

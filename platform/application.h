@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/exception.h"
@@ -55,6 +56,9 @@ class TApplication {
 
     // Runs an event handler; an exception it raises is reported and the loop goes on.
     void Dispatch(const std::function<void()>& handler);
+    // Observers called after every handler Dispatch runs; the id removes one.
+    int AddAfterHandler(std::function<void()> observer);
+    void RemoveAfterHandler(int id);
 
   private:
     void CatchSignals();
@@ -63,6 +67,8 @@ class TApplication {
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> afterHandler_;
+    int lastObserver_ = 0;
 };
 
 extern TApplication* Application;

@@ -1,12 +1,12 @@
 #include "platform/canvas.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
-#include "platform/qtext.h"
+#include "platform/preparedtext.h"
 
 namespace {
 
@@ -20,16 +20,96 @@ TColor FromRgb(QRgb p) {
 }
 
 // The raster operations work on the colour bits; the alpha byte stays opaque.
-inline uint32_t Combine(TCopyMode mode, uint32_t dst, uint32_t src) {
-    switch (mode) {
-    case SRCAND:
+template <TCopyMode Mode> inline uint32_t Combine(uint32_t dst, uint32_t src) {
+    if constexpr (Mode == SRCAND)
         return (dst & src) | 0xFF000000u;
-    case SRCINVERT:
+    else if constexpr (Mode == SRCINVERT)
         return ((dst ^ src) & 0x00FFFFFFu) | 0xFF000000u;
-    case SRCCOPY:
-        break;
+    else
+        return src | 0xFF000000u;
+}
+
+// Four pixels at a time where the compiler would not vectorise by itself.
+using TPixels4 = uint32_t __attribute__((vector_size(16)));
+
+template <TCopyMode Mode> void CombineRow(uint32_t* out, const uint32_t* in, int count) {
+    int i = 0;
+    const auto o = reinterpret_cast<uintptr_t>(out), n = reinterpret_cast<uintptr_t>(in);
+    const auto bytes = static_cast<uintptr_t>(count) * sizeof(uint32_t);
+    if (o + bytes <= n || n + bytes <= o) // rows of one bitmap may overlap
+        for (; i + 4 <= count; i += 4) {
+            TPixels4 d, s;
+            std::memcpy(&d, out + i, sizeof d);
+            std::memcpy(&s, in + i, sizeof s);
+            if constexpr (Mode == SRCAND)
+                d = (d & s) | 0xFF000000u;
+            else if constexpr (Mode == SRCINVERT)
+                d = ((d ^ s) & 0x00FFFFFFu) | 0xFF000000u;
+            else
+                d = s | 0xFF000000u;
+            std::memcpy(out + i, &d, sizeof d);
+        }
+    for (; i < count; ++i)
+        out[i] = Combine<Mode>(out[i], in[i]);
+}
+
+// Pixels of Format_RGB32 are 0xFFRRGGBB already, so a plain copy between two
+// bitmaps sets the same bits as the combined one.
+void CopyRow(uint32_t* out, const uint32_t* in, int count) {
+    std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint32_t));
+}
+
+// Rows of equal size: the clipping is done once, the mode chosen once.
+void CopySameSize(QImage& to, const TRect& dest, const QImage& from, const TRect& src,
+                  TCopyMode mode) {
+    const int dx = src.Left - dest.Left, dy = src.Top - dest.Top;
+    const int x0 = std::max({dest.Left, 0, -dx}),
+              x1 = std::min({dest.Right, to.width(), from.width() - dx});
+    const int y0 = std::max({dest.Top, 0, -dy}),
+              y1 = std::min({dest.Bottom, to.height(), from.height() - dy});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const bool distinct = &to != &from;
+    auto row = mode == SRCCOPY && distinct ? CopyRow
+               : mode == SRCAND            ? CombineRow<SRCAND>
+               : mode == SRCINVERT         ? CombineRow<SRCINVERT>
+                                           : CombineRow<SRCCOPY>;
+    const qsizetype inStride = from.bytesPerLine(), outStride = to.bytesPerLine();
+    const uchar* in = from.constBits() + (y0 + dy) * inStride + (x0 + dx) * 4;
+    uchar* out = to.bits() + y0 * outStride + x0 * 4;
+    const int count = x1 - x0;
+    if (row == CopyRow && inStride == outStride && count * 4 == outStride) {
+        std::memcpy(out, in, static_cast<size_t>((y1 - y0) * outStride)); // whole rows at once
+        return;
     }
-    return src | 0xFF000000u;
+    for (int y = y0; y < y1; ++y, in += inStride, out += outStride)
+        row(reinterpret_cast<uint32_t*>(out), reinterpret_cast<const uint32_t*>(in), count);
+}
+
+// Stretched rectangles: each destination pixel takes the source pixel its
+// position falls on, the columns worked out once per call.
+template <TCopyMode Mode>
+void CopyStretched(QImage& to, const TRect& dest, const QImage& from, const TRect& src) {
+    const int dw = dest.Width(), dh = dest.Height();
+    const int sw = src.Width(), sh = src.Height();
+    const int x0 = std::max(dest.Left, 0), x1 = std::min(dest.Right, to.width());
+    const int y0 = std::max(dest.Top, 0), y1 = std::min(dest.Bottom, to.height());
+    std::vector<int> columns;
+    for (int x = x0; x < x1; ++x)
+        columns.push_back(src.Left +
+                          static_cast<int>(static_cast<int64_t>(x - dest.Left) * sw / dw));
+    for (int y = y0; y < y1; ++y) {
+        const int sy = src.Top + static_cast<int>(static_cast<int64_t>(y - dest.Top) * sh / dh);
+        if (sy < 0 || sy >= from.height())
+            continue;
+        const auto* in = reinterpret_cast<const uint32_t*>(from.constScanLine(sy));
+        auto* out = reinterpret_cast<uint32_t*>(to.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const int sx = columns[static_cast<size_t>(x - x0)];
+            if (sx >= 0 && sx < from.width())
+                out[x] = Combine<Mode>(out[x], in[sx]);
+        }
+    }
 }
 
 } // namespace
@@ -55,65 +135,39 @@ void TCanvas::Changed() {
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
-    const int dw = dest.Width(), dh = dest.Height();
-    const int sw = src.Width(), sh = src.Height();
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+    if (dest.Width() <= 0 || dest.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0)
         return;
-    const QImage& from = source.image_;
-    const int x0 = std::max(dest.Left, 0), x1 = std::min(dest.Right, Width());
-    const int y0 = std::max(dest.Top, 0), y1 = std::min(dest.Bottom, Height());
-    for (int y = y0; y < y1; ++y) {
-        const int sy = src.Top + static_cast<int>(static_cast<int64_t>(y - dest.Top) * sh / dh);
-        if (sy < 0 || sy >= from.height())
-            continue;
-        const auto* in = reinterpret_cast<const uint32_t*>(from.constScanLine(sy));
-        auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(y));
-        for (int x = x0; x < x1; ++x) {
-            const int sx =
-                src.Left + static_cast<int>(static_cast<int64_t>(x - dest.Left) * sw / dw);
-            if (sx < 0 || sx >= from.width())
-                continue;
-            out[x] = Combine(CopyMode, out[x], in[sx]);
-        }
-    }
+    if (dest.Width() == src.Width() && dest.Height() == src.Height())
+        CopySameSize(image_, dest, source.image_, src, CopyMode);
+    else if (CopyMode == SRCAND)
+        CopyStretched<SRCAND>(image_, dest, source.image_, src);
+    else if (CopyMode == SRCINVERT)
+        CopyStretched<SRCINVERT>(image_, dest, source.image_, src);
+    else
+        CopyStretched<SRCCOPY>(image_, dest, source.image_, src);
     Changed();
 }
 
-QFont TCanvas::CurrentFont() const {
-    QFont font(QString::fromStdString(Font.Name));
-    font.setPixelSize(std::max(1, Font.Height));
-    font.setBold(Font.Bold);
-    if (Font.Pitch == fpFixed) {
-        font.setFixedPitch(true);
-        font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
-    }
-    font.setKerning(false);
-    // Light hinting, asked for by name: left to the default, Qt drops hinting
-    // when the screen is scaled and the play area would no longer be the 1x
-    // picture enlarged.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
+const TPreparedText& TCanvas::Prepared(const std::string& cp932) const {
+    return PreparedText(Font, cp932);
 }
 
 int TCanvas::TextWidth(const std::string& cp932) const {
-    return QFontMetrics(CurrentFont()).horizontalAdvance(FromCp932(cp932));
+    return Prepared(cp932).width;
 }
 
-int TCanvas::TextHeight(const std::string&) const {
-    return QFontMetrics(CurrentFont()).height();
+int TCanvas::TextHeight(const std::string& cp932) const {
+    return Prepared(cp932).height;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& cp932) {
-    const QFont font = CurrentFont();
-    const QFontMetrics metrics(font);
-    const QString text = FromCp932(cp932);
+    const TPreparedText& text = Prepared(cp932);
     QPainter painter(&image_);
     if (Brush.Style != bsClear)
-        painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(),
-                         QColor(ToRgb(Brush.Color)));
-    painter.setFont(font);
+        painter.fillRect(x, y, text.width, text.height, QColor(ToRgb(Brush.Color)));
+    painter.setFont(text.font);
     painter.setPen(QColor(ToRgb(Font.Color)));
-    painter.drawText(x, y + metrics.ascent(), text);
+    painter.drawStaticText(QPointF(x, y + text.ascent - text.layoutAscent), text.layout);
     painter.end();
     Changed();
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 class QImage;
-class QFont;
+struct TPreparedText;
 
 // Colours are 0x00BBGGRR.
 using TColor = uint32_t;
@@ -88,7 +88,7 @@ class TCanvas {
     std::function<void()> OnChange;
 
   private:
-    QFont CurrentFont() const;
+    const TPreparedText& Prepared(const std::string& cp932) const;
     void Changed();
 
     QImage& image_;

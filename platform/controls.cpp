@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/imagewidget.h"
 #include "platform/qtext.h"
 #include "platform/text.h"
+#include "platform/ticks.h"
 
 namespace {
 
@@ -304,23 +308,75 @@ void TMenuItem::Click() {
 
 TTimer::TTimer(QTimer* timer) : timer_(timer) {
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, [this] { Tick(); });
+    QObject::connect(timer, &QTimer::timeout, [this] { Wake(); });
+}
+
+TTimer::~TTimer() {
+    if (observer_)
+        Application->RemoveAfterHandler(observer_);
 }
 
 int TTimer::Interval() const {
-    return timer_->interval();
+    return interval_;
 }
 void TTimer::SetInterval(int ms) {
-    timer_->setInterval(ms);
+    interval_ = ms;
+    Arm();
 }
 bool TTimer::Enabled() const {
-    return timer_->isActive();
+    return enabled_;
 }
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled)
-        timer_->start();
-    else
+    enabled_ = enabled;
+    Arm();
+}
+
+void TTimer::SetOnNextDue(TNextDueEvent nextDue) {
+    nextDue_ = std::move(nextDue);
+    if (nextDue_ && !observer_)
+        observer_ = Application->AddAfterHandler([this] { Arm(); });
+    Arm();
+}
+
+std::optional<int> TTimer::PendingWake() const {
+    if (!timer_->isActive())
+        return std::nullopt;
+    if (!nextDue_)
+        return timer_->remainingTime();
+    using namespace std::chrono;
+    return static_cast<int>(ceil<milliseconds>(deadline_ - steady_clock::now()).count());
+}
+
+// A sleeping timer is a single shot at the next due moment; at least the
+// interval away, so a handler that leaves a step due cannot make it spin.
+void TTimer::Arm() {
+    if (!enabled_) {
         timer_->stop();
+        return;
+    }
+    if (!nextDue_) {
+        timer_->setSingleShot(false);
+        if (!timer_->isActive() || timer_->interval() != interval_)
+            timer_->start(interval_);
+        return;
+    }
+    const std::optional<uint32_t> due = nextDue_();
+    if (!due) {
+        timer_->stop();
+        return;
+    }
+    // Qt counts whole milliseconds from now, which lands up to one late on
+    // the tick that makes the step due: wake a millisecond early, sleep the rest.
+    const int ticks = std::max(static_cast<int>(std::min<uint32_t>(*due, INT_MAX)), interval_);
+    deadline_ = TickDeadline(static_cast<uint32_t>(ticks));
+    timer_->setSingleShot(true);
+    timer_->start(std::max(ticks - 1, 0));
+}
+
+void TTimer::Wake() {
+    if (nextDue_)
+        std::this_thread::sleep_until(deadline_);
+    Tick();
 }
 
 void TTimer::Tick() {

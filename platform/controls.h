@@ -2,9 +2,11 @@
 // The controls of a window, as the game code sees them. Each wraps a widget
 // that the window layout created; events reach their handlers through the
 // application's dispatch guard.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/canvas.h"
@@ -156,9 +158,14 @@ class TMenuItem : public TObject {
     QAction* action_;
 };
 
+// The milliseconds until a tick can next do something; none while only an
+// event (a key, a click) can change that.
+using TNextDueEvent = std::function<std::optional<uint32_t>()>;
+
 class TTimer : public TObject {
   public:
     explicit TTimer(QTimer* timer);
+    ~TTimer() override;
     int Interval() const;
     void SetInterval(int ms);
     bool Enabled() const;
@@ -166,6 +173,21 @@ class TTimer : public TObject {
     void Tick(); // as an elapsed interval would
     TNotifyEvent OnTimer;
 
+    // With OnNextDue set, an enabled timer sleeps instead of ticking every
+    // interval: it wakes once when the next tick is due, asking again after
+    // every handler the application runs, since any of them may change it.
+    void SetOnNextDue(TNextDueEvent nextDue);
+    // When the timer wakes next, in ms from now; none while it sleeps or is off.
+    std::optional<int> PendingWake() const;
+
   private:
+    void Arm();
+    void Wake();
+
     QTimer* timer_;
+    std::chrono::steady_clock::time_point deadline_;
+    int interval_ = 0;
+    bool enabled_ = false;
+    TNextDueEvent nextDue_;
+    int observer_ = 0;
 };

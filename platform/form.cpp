@@ -22,6 +22,7 @@
 #include "platform/keymap.h"
 #include "platform/layout.h"
 #include "platform/qtext.h"
+#include "platform/ticks.h"
 
 class TFormWindow : public QMainWindow {
   public:
@@ -68,7 +69,7 @@ class KeyPreview : public QObject {
             shift |= ssAlt;
         if (key->modifiers() & Qt::ControlModifier)
             shift |= ssCtrl;
-        form_.KeyDown(VirtualKeyOf(key->key()), shift);
+        form_.KeyDown(VirtualKeyOf(key->key()), shift, static_cast<uint32_t>(key->timestamp()));
         return false;
     }
 
@@ -154,11 +155,34 @@ void TForm::Close() {
     window_->close();
 }
 
-void TForm::KeyDown(uint16_t key, TShiftState shift) {
+namespace {
+
+// X servers and Wayland compositors stamp input with the monotonic clock in
+// milliseconds, as GetTickCount reads it. A stamp of 0, one from the future or
+// one older than a second is taken for one from some other clock.
+constexpr uint32_t UsableStampAge = 1000;
+
+uint32_t PressTime(uint32_t stamp) {
+    const uint32_t now = GetTickCount();
+    if (stamp != 0 && now - stamp < UsableStampAge)
+        return stamp;
+    return now;
+}
+
+} // namespace
+
+void TForm::KeyDown(uint16_t key, TShiftState shift, uint32_t time) {
+    const std::optional<uint32_t> outer = keyTime_;
+    keyTime_ = PressTime(time);
     Application->Dispatch([&] {
         if (OnKeyDown)
             OnKeyDown(this, key, shift);
     });
+    keyTime_ = outer;
+}
+
+uint32_t TForm::KeyTime() const {
+    return keyTime_ ? *keyTime_ : GetTickCount();
 }
 
 TObject* TForm::Known(const char* name) const {

@@ -2,6 +2,7 @@
 // A top-level window built from a layout. The form previews every key-down
 // before the focused control and hands it to OnKeyDown as a virtual-key code.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,12 @@ class TForm : public TObject {
     TObject* Component(const char* name); // the main menu, or any control above
 
     // Delivers a key-down as the key preview does: to OnKeyDown, then the control.
-    void KeyDown(uint16_t key, TShiftState shift = 0);
+    // `time` is the event's own stamp from the window system, 0 if it has none.
+    void KeyDown(uint16_t key, TShiftState shift = 0, uint32_t time = 0);
     TKeyEvent OnKeyDown;
+    // The tick count at which the key OnKeyDown handles was pressed: the
+    // event's stamp when it is usable, else the time it is handled.
+    uint32_t KeyTime() const;
     std::function<void()> OnClosed; // for the application: the main window ends the loop
 
     QMainWindow* Window() const;
@@ -54,4 +59,5 @@ class TForm : public TObject {
     std::unique_ptr<TFormWindow> window_;
     std::vector<std::pair<std::string, std::unique_ptr<TObject>>> components_;
     std::unique_ptr<QObject> keyPreview_;
+    std::optional<uint32_t> keyTime_;
 };

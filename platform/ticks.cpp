@@ -25,3 +25,8 @@ uint32_t GetTickCount() {
 void SetTickSource(std::function<uint32_t()> source) {
     TickSource() = std::move(source);
 }
+
+std::chrono::steady_clock::time_point TickDeadline(uint32_t ticks) {
+    using namespace std::chrono;
+    return floor<milliseconds>(steady_clock::now()) + milliseconds(ticks);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,74 @@ TEST_F(AnimationTest, AWholeGameFromThePanelToHitSpaceKeyAndTheNextGame) {
     Key(VK_SPACE);
     EXPECT_EQ(Peer().GameState(), gsIntro);
     RunIntro();
+}
+
+// The timer wakes only when a tick can act: at the next step of an animated
+// screen, never on a screen that waits for the player.
+TEST_F(AnimationTest, TheTimerSleepsUntilTheNextStepAndNotAtAllWhileWaiting) {
+    struct Case {
+        const char* name;
+        TGameState state;
+        int32_t infoStep;
+        int32_t finalFrame;      // LetterFrame[25]
+        uint32_t sinceStep;      // ms since the last step
+        std::optional<int> wake; // ms until the timer wakes; none: it sleeps
+    };
+    const Case cases[] = {
+        {"selection", gsEntry, 0, 0, 0, std::nullopt},
+        {"ring waiting for A", gsReady, 0, 0, 0, std::nullopt},
+        {"system information", gsSystemInfo, 0, 0, 0, std::nullopt},
+        {"finished record screen", gsRanking, 52, 0, 0, std::nullopt},
+        {"final results", gsResults, 0, 9, 0, std::nullopt},
+        {"intro", gsIntro, 0, 0, 20, 31},
+        {"game", gsPlaying, 0, 0, 30, 51},
+        {"explosions after Z", gsFinishing, 0, 0, 80, 1},
+        {"record screen sliding in", gsRanking, 10, 0, 0, 51},
+        {"results", gsResults, 0, 0, 50, 31},
+    };
+    for (const Case& c : cases) {
+        Register();
+        auto& p = Peer();
+        p.GameState() = c.state;
+        p.InfoStep() = c.infoStep;
+        p.HitCount() = 26;
+        p.RevealCount() = 26;
+        p.LetterFrame()[25] = c.finalFrame;
+        p.LastStepTick() = fakes.clock.now - c.sinceStep;
+        Window().Anime->Tick();
+        ASSERT_EQ(p.GameState(), c.state) << c.name;
+        const std::optional<int> wake = Window().Anime->PendingWake();
+        EXPECT_TRUE(Window().Anime->Enabled()) << c.name;
+        ASSERT_EQ(wake.has_value(), c.wake.has_value()) << c.name;
+        if (c.wake) {
+            EXPECT_NEAR(*wake, *c.wake, 2) << c.name;
+        }
+    }
+}
+
+TEST_F(AnimationTest, TheResultsWakeTheTimerForEachRevealAtThePlayersOwnPace) {
+    Register();
+    auto& p = Peer();
+    p.GameState() = gsResults;
+    p.LetterFrame()[25] = 9;
+    p.RevealCount() = 5;
+    p.HitTick()[4] = 1000;
+    p.HitTick()[5] = 1300; // revealed once more than 300 ms have passed
+    p.RevealTick() = fakes.clock.now - 100;
+    Window().Anime->Tick();
+    ASSERT_TRUE(Window().Anime->PendingWake());
+    EXPECT_NEAR(*Window().Anime->PendingWake(), 201, 2);
+    Tick(201);
+    EXPECT_EQ(p.RevealCount(), 6);
+}
+
+TEST_F(AnimationTest, TheFirstKeyWakesTheSleepingTimer) {
+    Register();
+    RunIntro();
+    EXPECT_FALSE(Window().Anime->PendingWake());
+    Key(VkLetter('A'));
+    ASSERT_TRUE(Window().Anime->PendingWake());
+    EXPECT_NEAR(*Window().Anime->PendingWake(), 81, 2);
 }
 
 } // namespace

@@ -158,6 +158,44 @@ TEST_F(KeysTest, WholeGameStampsEveryKeyAndEndsWithinTheKeyOfZ) {
     EXPECT_EQ(Peer().MissCount(), 0);
 }
 
+// A key is stamped with the moment the window system saw it, not the moment
+// the game got round to it; a stamp from no usable clock falls back to now.
+TEST_F(KeysTest, KeysAreStampedWithTheEventsOwnTimeWhenItIsUsable) {
+    struct Case {
+        const char* name;
+        uint32_t age; // of the stamp, ms before the key is handled
+        bool usable;
+    };
+    const Case cases[] = {
+        {"pressed now", 0, true},
+        {"pressed during a 300 ms stall", 300, true},
+        {"999 ms old", 999, true},
+        {"a second old", 1000, false},
+        {"from the future", static_cast<uint32_t>(-5), false},
+        {"from another clock", 123456789, false},
+    };
+    for (const Case& c : cases) {
+        Ready();
+        const uint32_t stamp = fakes.clock.now - c.age;
+        Window().KeyDown(VkLetter('A'), 0, stamp);
+        ASSERT_EQ(Peer().GameState(), gsPlaying) << c.name;
+        EXPECT_EQ(Peer().HitTick()[0], c.usable ? stamp : fakes.clock.now) << c.name;
+        fakes.clock.Advance(400);
+        Window().KeyDown(VkLetter('B'), 0, fakes.clock.now - 100);
+        EXPECT_EQ(Peer().HitTick()[1], fakes.clock.now - 100) << c.name;
+    }
+    Ready();
+    Window().KeyDown(VkLetter('A'), 0, 0);
+    EXPECT_EQ(Peer().HitTick()[0], fakes.clock.now) << "no stamp at all";
+}
+
+TEST_F(KeysTest, AStampNearTheWrapOfTheTickCounterIsUsable) {
+    fakes.clock.now = 100;
+    Ready();
+    Window().KeyDown(VkLetter('A'), 0, 0xFFFFFF00u); // 356 ms ago, before the wrap
+    EXPECT_EQ(Peer().HitTick()[0], 0xFFFFFF00u);
+}
+
 TEST_F(KeysTest, RepeatsAndModifiersAreMistypesTheLetterStillCounts) {
     Ready();
     Key(VkLetter('A'));

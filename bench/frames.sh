@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The Google Benchmark programs as table rows: each frame against a memcpy of
+# one 400 x 400 frame measured in the same run (medians of CPU time).
+#   bench/frames.sh BUILD_DIR
+set -euo pipefail
+csv=$("$1/bench/benchmarks" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null | grep '_median"\?,')
+median() { # NAME: the median CPU time in microseconds
+    echo "$csv" | awk -F, -v n="\"$1_median\"" -v b="$1_median" \
+        '$1 == n || $1 == b { t = $4; u = $5; gsub(/"/, "", u);
+          if (u == "ns") t /= 1000; else if (u == "ms") t *= 1000; printf "%.1f", t }'
+}
+reference=$(median BM_FrameMemcpy)
+frame() { # NAME FIGURE [LIMIT]: without a limit the ratio is for reference only
+    local t ratio target=— verdict=""
+    t=$(median "$1")
+    ratio=$(awk -v t="$t" -v r="$reference" 'BEGIN { printf "%.1f", t / r }')
+    if [ $# -ge 3 ]; then
+        target="≤ $3 ×"
+        verdict=$(awk -v x="$ratio" -v l="$3" 'BEGIN { print (x <= l) ? ", met" : ", missed" }')
+    fi
+    printf '| %s (%s) | %s | %s µs | memcpy %s µs | %s ×%s |\n' "$2" "$1" "$target" "$t" \
+        "$reference" "$ratio" "$verdict"
+}
+frame BM_PlayfieldFrame "one game frame: 26 letters, marker, time, needle" 5
+frame BM_PlayfieldFrameWithExplosions "one game frame with 13 explosions"
+frame BM_ResultsFrame "one results frame with 26 rows" 10
+frame BM_RecordFrame "the finished record screen with 10 lines" 10
+frame BM_SystemInfoFrame "the system information screen, queries included"
+printf '| SavePlayer with 256 players (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
+    "$(median BM_SavePlayer256)"

@@ -1,0 +1,63 @@
+#include "bench/window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sound.h"
+#include "platform/ticks.h"
+
+namespace {
+
+class SilentWaveDevice : public TWaveDevice {
+  public:
+    void Open(const std::string&) override {}
+    bool Playing() const override { return false; }
+    void Stop() override {}
+    void PlayFromStart() override {}
+};
+
+} // namespace
+
+void InstallSilentSound() {
+    SetWaveDeviceFactory([] { return std::make_unique<SilentWaveDevice>(); });
+}
+
+namespace {
+
+std::unique_ptr<TMainWindow> MakeWindow() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
+    std::filesystem::current_path(mkdtemp(pattern.data()));
+    SetTickSource([] { return 1000000u; });
+    InstallSilentSound();
+    return std::make_unique<TMainWindow>(nullptr);
+}
+
+} // namespace
+
+TMainWindow& BenchWindow() {
+    static std::unique_ptr<TMainWindow> window = MakeWindow();
+    return *window;
+}
+
+// The canvas set up as a game sets it up.
+TMainWindowPeer& BenchPeer() {
+    static TMainWindowPeer peer = [] {
+        TMainWindowPeer started(BenchWindow());
+        started.StartGame();
+        return started;
+    }();
+    return peer;
+}
+
+void SetPlayedGame(TMainWindowPeer& peer) {
+    uint32_t tick = 1000000u - 9000u;
+    for (int i = 0; i < 26; ++i) {
+        peer.HitTick()[i] = tick;
+        tick += 150u + static_cast<uint32_t>((i * 37) % 200);
+    }
+    peer.MissCount() = 3;
+    peer.NewBest() = true;
+    peer.NewRank() = 0;
+}

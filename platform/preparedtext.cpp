@@ -1,0 +1,71 @@
+#include "platform/preparedtext.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/qtext.h"
+
+namespace {
+
+// Per font, enough for every text of every screen; the clock's texts of a long
+// session would grow it without bound, so it starts over when full.
+constexpr size_t MaxPreparedTexts = 4096;
+
+QFont MakeFont(const TFont& font) {
+    QFont made(QString::fromStdString(font.Name));
+    made.setPixelSize(std::max(1, font.Height));
+    made.setBold(font.Bold);
+    if (font.Pitch == fpFixed) {
+        made.setFixedPitch(true);
+        made.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    }
+    made.setKerning(false);
+    // Light hinting, asked for by name: left to the default, Qt drops hinting
+    // when the screen is scaled and the play area would no longer be the 1x
+    // picture enlarged.
+    made.setHintingPreference(QFont::PreferVerticalHinting);
+    return made;
+}
+
+TPreparedText Prepare(const TFont& font, const std::string& cp932) {
+    TPreparedText prepared;
+    prepared.font = MakeFont(font);
+    const QString text = FromCp932(cp932);
+    const QFontMetrics metrics(prepared.font);
+    prepared.width = metrics.horizontalAdvance(text);
+    prepared.height = metrics.height();
+    prepared.ascent = metrics.ascent();
+    prepared.layoutAscent = QFontMetricsF(prepared.font).ascent();
+    prepared.layout.setTextFormat(Qt::PlainText);
+    prepared.layout.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.layout.setText(text);
+    prepared.layout.prepare(QTransform(), prepared.font);
+    return prepared;
+}
+
+} // namespace
+
+const TPreparedText& PreparedText(const TFont& font, const std::string& cp932) {
+    struct TFontTexts {
+        TFont font;
+        std::unordered_map<std::string, TPreparedText> texts;
+    };
+    static std::vector<TFontTexts> fonts; // a handful: the screens use few fonts
+    auto same = [&](const TFontTexts& f) {
+        return f.font.Name == font.Name && f.font.Height == font.Height &&
+               f.font.Bold == font.Bold && f.font.Pitch == font.Pitch;
+    };
+    auto known = std::find_if(fonts.begin(), fonts.end(), same);
+    if (known == fonts.end())
+        known = fonts.insert(fonts.end(), {font, {}});
+    auto& texts = known->texts;
+    auto found = texts.find(cp932);
+    if (found != texts.end())
+        return found->second;
+    if (texts.size() >= MaxPreparedTexts)
+        texts.clear();
+    return texts.emplace(cp932, Prepare(font, cp932)).first->second;
+}
