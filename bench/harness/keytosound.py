@@ -110,7 +110,8 @@ for game in range(games):
                         "1"], check=False)
         time.sleep(0.3)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "Down", "Return"], check=False)
-time.sleep(ASLEEP)
+# The replay reveals at the typing pace; the final results wait after it.
+time.sleep(26 * KEY_GAP + ASLEEP)
 cpu_rows.append(idle_cpu(10))
 
 # A sound is heard when the monitor delivers the block holding its first loud
