@@ -9,10 +9,7 @@ start_sound
 start_game "$work/game"
 wait_window
 
-xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
-sleep 0.2
-xdotool type --delay 30 'Taro'
-xdotool key Return
+register_player 'Taro'
 sleep 1
 
 kill -STOP "$game"

@@ -18,10 +18,7 @@ sleep 0.3
 xdotool key --clearmodifiers Down Return
 sleep 0.3
 
-xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
-sleep 0.2
-xdotool type --delay 30 'Mute'
-xdotool key Return
+register_player 'Mute'
 sleep 1
 type_letters
 sleep 1

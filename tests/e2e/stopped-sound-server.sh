@@ -27,10 +27,7 @@ resume_sound
 
 start_game "$work/second"
 wait_window
-xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
-sleep 0.2
-xdotool type --delay 30 'Hana'
-xdotool key Return
+register_player 'Hana'
 sleep 1
 for letter in a b c d e; do xdotool key "$letter"; sleep 0.1; done
 kill -STOP "$sound_pid"

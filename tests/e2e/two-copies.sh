@@ -10,10 +10,7 @@ dir=$work/game
 # name_entry NAME: registers a new player in the window $window, which starts
 # a game; keys during its intro would be lost, so the wait is generous.
 name_entry() {
-    xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
-    sleep 0.2
-    xdotool type --delay 30 "$1"
-    xdotool key Return
+    register_player "$1"
     sleep 2.5
 }
 # play_slowly: A to Z with a pause between keys, far slower than type_letters.

@@ -11,10 +11,7 @@ wait_window
 say "window $window is ${WIDTH}x${HEIGHT} (menu bar $menu)"
 
 # A new player plays a whole game: the name, Enter, the intro, A to Z.
-xdotool mousemove --window "$window" 230 $((menu + 304 + 10)) click 1
-sleep 0.2
-xdotool type --delay 30 'Taro'
-xdotool key Return
+register_player 'Taro'
 sleep 1
 type_letters
 sleep 1
