@@ -35,7 +35,7 @@ void Forget(pa_operation* operation) {
 // Everything the server's thread touches; guarded by the threaded main loop's lock.
 struct TSoundOutput::TStream {
     TWaveData wave;
-    pa_sample_spec spec{};
+    pa_sample_spec sampleSpec{};
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
@@ -43,10 +43,10 @@ struct TSoundOutput::TStream {
     bool pending = false; // a sound waits for its stream
 
     explicit TStream(TWaveData data) : wave(std::move(data)) {
-        spec.format = PulseFormat(wave.format);
-        spec.rate = wave.rate;
-        spec.channels = wave.channels;
-        if (!pa_sample_spec_valid(&spec))
+        sampleSpec.format = PulseFormat(wave.format);
+        sampleSpec.rate = wave.rate;
+        sampleSpec.channels = wave.channels;
+        if (!pa_sample_spec_valid(&sampleSpec))
             return;
         loop = pa_threaded_mainloop_new();
         if (!loop)
@@ -101,13 +101,13 @@ struct TSoundOutput::TStream {
     // the stream exists only while sounds play: a hit opens it and writes the
     // sound as soon as it is ready, one local round trip later.
     void OpenStream() {
-        stream = pa_stream_new(context, "bomb", &spec, nullptr);
+        stream = pa_stream_new(context, "bomb", &sampleSpec, nullptr);
         if (!stream)
             return;
         pa_stream_set_state_callback(stream, &TStream::OnStreamState, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatency, &spec));
+        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatency, &sampleSpec));
         attr.prebuf = 0; // play what is written at once
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);

@@ -59,17 +59,17 @@ TWaveData ReadWaveFile(const std::string& fileName) {
     SDL_RWops* file = SDL_RWFromFile(fileName.c_str(), "rb");
     if (!file)
         throw EMediaDeviceError(Cp932("サウンドファイル ") + fileName + Cp932(" を開けません"));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(file, 1, &audio, &buffer, &length))
         NotPlayable(fileName);
     TWaveData wave;
-    const auto format = SampleFormatOf(spec.format);
+    const auto format = SampleFormatOf(audio.format);
     if (format) {
         wave.format = *format;
-        wave.rate = static_cast<uint32_t>(spec.freq);
-        wave.channels = spec.channels;
+        wave.rate = static_cast<uint32_t>(audio.freq);
+        wave.channels = audio.channels;
         wave.samples.assign(buffer, buffer + length);
     }
     SDL_FreeWAV(buffer);
