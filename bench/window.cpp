@@ -26,9 +26,27 @@ void InstallSilentSound() {
 
 namespace {
 
+// The window's working directory, removed when the program ends: as a static
+// made before the window, it is destroyed after it.
+class TScratchDirectory {
+  public:
+    TScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        std::filesystem::current_path(path_);
+    }
+    ~TScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
 std::unique_ptr<TMainWindow> MakeWindow() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
-    std::filesystem::current_path(mkdtemp(pattern.data()));
+    static TScratchDirectory scratch;
     SetTickSource([] { return 1000000u; });
     InstallSilentSound();
     return std::make_unique<TMainWindow>(nullptr);
