@@ -12,7 +12,7 @@
 
 #include "bench/window.h"
 #include "game/pace.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound.h"
-#include "platform/ticks.h"
+#include "platform/sound/sound.h"
+#include "platform/time/ticks.h"
 
 namespace {
 

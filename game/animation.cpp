@@ -2,7 +2,7 @@
 
 #include "game/pace.h"
 #include "game/ring.h"
-#include "platform/ticks.h"
+#include "platform/time/ticks.h"
 
 namespace {
 

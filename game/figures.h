@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 // Colour of a key's interval against the run's average per key (ms):
 // yellow when slow, cyan when fast, white otherwise.

@@ -1,9 +1,9 @@
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 #include <limits>
 
 #include "game/ranking.h"
 #include "mainwin/mainwin.h"
-#include "platform/ticks.h"
+#include "platform/time/ticks.h"
 #include "players/playerfile.h"
 
 void TMainWindow::StartGame() {

@@ -3,7 +3,7 @@
 // has passed since the last step, measured as a wrapping difference.
 #include <cstdint>
 
-#include "platform/ticks.h"
+#include "platform/time/ticks.h"
 
 inline bool StepDue(uint32_t lastStepTick, uint32_t pace) {
     return GetTickCount() - lastStepTick > pace;

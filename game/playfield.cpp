@@ -5,8 +5,8 @@
 #include "game/ranking.h"
 #include "game/ring.h"
 #include "mainwin/mainwin.h"
-#include "platform/text.h"
-#include "platform/ticks.h"
+#include "platform/text/text.h"
+#include "platform/time/ticks.h"
 
 namespace {
 

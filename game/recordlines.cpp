@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 int32_t SlideInX(int32_t restX, int32_t enterStep, int32_t n) {
     const int32_t moves = n - enterStep;

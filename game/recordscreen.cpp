@@ -3,8 +3,8 @@
 #include "game/figures.h"
 #include "game/ranking.h"
 #include "game/recordlines.h"
-#include "platform/text.h"
-#include "platform/ticks.h"
+#include "platform/text/text.h"
+#include "platform/time/ticks.h"
 #include "players/names.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "game/figures.h"
 #include "game/pace.h"
 #include "game/ranking.h"
-#include "platform/text.h"
-#include "platform/ticks.h"
+#include "platform/text/text.h"
+#include "platform/time/ticks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "mainwin/mainwin.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 TMainWindow* MainWindow = nullptr;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "players/record.h"
 
 enum TGameState : int32_t {

@@ -1,7 +1,7 @@
 #include "mainwin/startup.h"
 
 #include "mainwin/mainwin.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "project.h"
 
 int RunZorvikVexo(int argc, char** argv) {

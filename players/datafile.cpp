@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "mainwin/mainwin.h"
-#include "platform/application.h"
-#include "platform/filestream.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/files/filestream.h"
+#include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerfile.h"

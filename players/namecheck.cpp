@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 TNameFault CheckPlayerName(const std::string& cp932, bool representable) {
     if (!representable)

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 std::string_view NameOf(const TPlayerRecord& record) {
     const void* end = std::memchr(record.Name, 0, sizeof record.Name);

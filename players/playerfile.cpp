@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "players/names.h"
 
 int64_t PlayerFileSize(int32_t count) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/filestream.h"
+#include "platform/process/exception.h"
+#include "platform/files/filestream.h"
 #include "players/record.h"
 
 inline constexpr char PlayerFileName[] = "userdata.dat";

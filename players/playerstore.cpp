@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "game/ranking.h"
-#include "platform/filestream.h"
+#include "platform/files/filestream.h"
 #include "players/names.h"
 
 void StorePlayer(const std::string& fileName, const TPlayerRecord& player,

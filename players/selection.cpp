@@ -1,7 +1,7 @@
 #include "mainwin/mainwin.h"
 
-#include "platform/application.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/namecheck.h"
 

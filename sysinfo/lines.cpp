@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

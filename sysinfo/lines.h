@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sysquery.h"
+#include "platform/system/sysquery.h"
 
 std::string PlatformName(uint32_t platformId);
 std::string KeyboardText(int keyboardType);

@@ -1,5 +1,5 @@
 #include "mainwin/mainwin.h"
-#include "platform/sysquery.h"
+#include "platform/system/sysquery.h"
 #include "sysinfo/lines.h"
 
 namespace {

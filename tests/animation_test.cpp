@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 

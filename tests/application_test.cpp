@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "mainwin/startup.h"
-#include "platform/application.h"
-#include "platform/keymap.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/forms/keymap.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 namespace {
 

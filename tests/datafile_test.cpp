@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "mainwin/startup.h"
-#include "platform/application.h"
-#include "platform/exception.h"
-#include "platform/filestream.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/process/exception.h"
+#include "platform/files/filestream.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 namespace {

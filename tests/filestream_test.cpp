@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/exception.h"
-#include "platform/filestream.h"
-#include "platform/text.h"
+#include "platform/process/exception.h"
+#include "platform/files/filestream.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/ranking.h"
-#include "platform/filestream.h"
-#include "platform/keys.h"
-#include "platform/text.h"
+#include "platform/files/filestream.h"
+#include "platform/forms/keys.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/helpviewer.h"
-#include "platform/text.h"
+#include "platform/forms/application.h"
+#include "platform/forms/helpviewer.h"
+#include "platform/text/text.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/names.h"
 

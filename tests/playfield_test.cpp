@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/ring.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/recordlines.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 

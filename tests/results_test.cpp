@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/figures.h"
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 

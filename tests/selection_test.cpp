@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/filestream.h"
-#include "platform/keys.h"
-#include "platform/text.h"
+#include "platform/files/filestream.h"
+#include "platform/forms/keys.h"
+#include "platform/text/text.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 

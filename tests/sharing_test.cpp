@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/filestream.h"
+#include "platform/files/filestream.h"
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerstore.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/exception.h"
-#include "platform/sound.h"
-#include "platform/text.h"
+#include "platform/process/exception.h"
+#include "platform/sound/sound.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
-#include "platform/sysquery.h"
-#include "platform/text.h"
+#include "platform/forms/keys.h"
+#include "platform/system/sysquery.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 #include "sysinfo/lines.h"
 

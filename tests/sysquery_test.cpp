@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboardconfig.h"
-#include "platform/keyboardmodel.h"
-#include "platform/meminfo.h"
-#include "platform/osversion.h"
-#include "platform/sysquery.h"
-#include "platform/text.h"
+#include "platform/system/keyboardconfig.h"
+#include "platform/system/keyboardmodel.h"
+#include "platform/system/meminfo.h"
+#include "platform/system/osversion.h"
+#include "platform/system/sysquery.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/filestream.h"
+#include "platform/files/filestream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/exception.h"
-#include "platform/text.h"
+#include "platform/process/exception.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <clocale>
 
-#include "platform/dialogs.h"
-#include "platform/helpviewer.h"
-#include "platform/signals.h"
-#include "platform/text.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/helpviewer.h"
+#include "platform/process/signals.h"
+#include "platform/text/text.h"
 
 namespace {
 TApplication theApplication;

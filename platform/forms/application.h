@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/exception.h"
-#include "platform/form.h"
+#include "platform/process/exception.h"
+#include "platform/forms/form.h"
 
 class QApplication;
 

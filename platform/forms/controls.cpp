@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/forms/controls.h"
 
 #include <QAction>
 #include <QEvent>
@@ -13,11 +13,11 @@
 #include <climits>
 #include <thread>
 
-#include "platform/application.h"
-#include "platform/imagewidget.h"
-#include "platform/qtext.h"
-#include "platform/text.h"
-#include "platform/ticks.h"
+#include "platform/forms/application.h"
+#include "platform/forms/imagewidget.h"
+#include "platform/text/qtext.h"
+#include "platform/text/text.h"
+#include "platform/time/ticks.h"
 
 namespace {
 

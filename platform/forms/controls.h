@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 class QWidget;
 class QPushButton;

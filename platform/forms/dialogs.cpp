@@ -1,9 +1,9 @@
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "platform/qtext.h"
+#include "platform/text/qtext.h"
 
 namespace {
 TMessageBoxHook& Hook() {

@@ -1,4 +1,4 @@
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +17,12 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/imagewidget.h"
-#include "platform/keymap.h"
-#include "platform/layout.h"
-#include "platform/qtext.h"
-#include "platform/ticks.h"
+#include "platform/forms/application.h"
+#include "platform/forms/imagewidget.h"
+#include "platform/forms/keymap.h"
+#include "platform/forms/layout.h"
+#include "platform/text/qtext.h"
+#include "platform/time/ticks.h"
 
 class TFormWindow : public QMainWindow {
   public:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/sound.h"
+#include "platform/forms/controls.h"
+#include "platform/sound/sound.h"
 
 class QMainWindow;
 class TFormWindow;

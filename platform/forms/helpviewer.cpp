@@ -1,4 +1,4 @@
-#include "platform/helpviewer.h"
+#include "platform/forms/helpviewer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +7,8 @@
 #include <QTextBrowser>
 #include <QWindow>
 
-#include "platform/dialogs.h"
-#include "platform/text.h"
+#include "platform/forms/dialogs.h"
+#include "platform/text/text.h"
 
 namespace {
 

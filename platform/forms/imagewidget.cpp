@@ -1,4 +1,4 @@
-#include "platform/imagewidget.h"
+#include "platform/forms/imagewidget.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 class TImageWidget : public QWidget {
     Q_OBJECT

@@ -1,8 +1,8 @@
-#include "platform/keymap.h"
+#include "platform/forms/keymap.h"
 
 #include <Qt>
 
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/layout.h"
+#include "platform/forms/layout.h"
 
 #include <QMainWindow>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/preparedtext.h"
+#include "platform/graphics/preparedtext.h"
 
 namespace {
 

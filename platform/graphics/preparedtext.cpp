@@ -1,4 +1,4 @@
-#include "platform/preparedtext.h"
+#include "platform/graphics/preparedtext.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/qtext.h"
+#include "platform/text/qtext.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStaticText>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 struct TPreparedText {
     QFont font;

@@ -1,9 +1,9 @@
-#include "platform/exception.h"
+#include "platform/process/exception.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 std::string SystemErrorReason(int errnum) {
     switch (errnum) {

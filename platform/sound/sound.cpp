@@ -1,7 +1,7 @@
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
-#include "platform/soundoutput.h"
-#include "platform/wavedata.h"
+#include "platform/sound/soundoutput.h"
+#include "platform/sound/wavedata.h"
 
 namespace {
 

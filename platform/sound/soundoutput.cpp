@@ -1,4 +1,4 @@
-#include "platform/soundoutput.h"
+#include "platform/sound/soundoutput.h"
 
 #include <pulse/pulseaudio.h>
 

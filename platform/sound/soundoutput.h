@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/wavedata.h"
+#include "platform/sound/wavedata.h"
 
 class TSoundOutput {
   public:

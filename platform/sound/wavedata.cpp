@@ -1,11 +1,11 @@
-#include "platform/wavedata.h"
+#include "platform/sound/wavedata.h"
 
 #include <SDL.h>
 
 #include <optional>
 
-#include "platform/exception.h"
-#include "platform/text.h"
+#include "platform/process/exception.h"
+#include "platform/text/text.h"
 
 namespace {
 

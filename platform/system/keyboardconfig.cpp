@@ -1,4 +1,4 @@
-#include "platform/keyboardconfig.h"
+#include "platform/system/keyboardconfig.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/sysfiles.h"
+#include "platform/system/sysfiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/keyboardmodel.h"
+#include "platform/system/keyboardmodel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/meminfo.h"
+#include "platform/system/meminfo.h"
 
 #include <sys/sysinfo.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sysfiles.h"
+#include "platform/system/sysfiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // counts where there is no /proc.
 #include <string_view>
 
-#include "platform/sysquery.h"
+#include "platform/system/sysquery.h"
 
 void ReadMemoryStatus(TMemoryStatus& status);
 

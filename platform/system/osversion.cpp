@@ -1,4 +1,4 @@
-#include "platform/osversion.h"
+#include "platform/system/osversion.h"
 
 #include <sys/utsname.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/sysfiles.h"
-#include "platform/text.h"
+#include "platform/system/sysfiles.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sysquery.h"
+#include "platform/system/sysquery.h"
 
 // Fills info from this system; false when the kernel release cannot be read.
 bool ReadOsVersion(TOSVersionInfo& info);

@@ -1,4 +1,4 @@
-#include "platform/sysfiles.h"
+#include "platform/system/sysfiles.h"
 
 #include <fstream>
 #include <sstream>

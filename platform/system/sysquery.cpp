@@ -1,11 +1,11 @@
-#include "platform/sysquery.h"
+#include "platform/system/sysquery.h"
 
 #include <utility>
 
-#include "platform/keyboardconfig.h"
-#include "platform/keyboardmodel.h"
-#include "platform/meminfo.h"
-#include "platform/osversion.h"
+#include "platform/system/keyboardconfig.h"
+#include "platform/system/keyboardmodel.h"
+#include "platform/system/meminfo.h"
+#include "platform/system/osversion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/qtext.h"
+#include "platform/text/qtext.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 QString FromCp932(const std::string& cp932) {
     return QString::fromStdString(Cp932ToUtf8(cp932));

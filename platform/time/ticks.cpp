@@ -1,4 +1,4 @@
-#include "platform/ticks.h"
+#include "platform/time/ticks.h"
 
 #include <chrono>
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "mainwin/mainwin.h"
-#include "platform/exception.h"
+#include "platform/process/exception.h"
 #include "support/fakes.h"
 
 // The window's own operations, as the unit tests reach them.

@@ -1,33 +1,10 @@
 #include "support/fakes.h"
 
-#include "platform/exception.h"
-#include "platform/filestream.h"
-#include "platform/helpviewer.h"
-#include "platform/text.h"
-#include "platform/ticks.h"
+#include <memory>
 
-void FakeWaveDevice::Open(const std::string& fileName) {
-    if (log_.failOpen)
-        throw EMediaDeviceError(log_.failText);
-    log_.opened.push_back(fileName);
-}
-
-void FakeWaveDevice::Stop() {
-    ++log_.stops;
-    log_.playing = false;
-}
-
-void FakeWaveDevice::PlayFromStart() {
-    ++log_.plays;
-    log_.playing = true;
-}
-
-std::string ShownBox::Utf8Text() const {
-    return Cp932ToUtf8(text);
-}
-std::string ShownBox::Utf8Caption() const {
-    return Cp932ToUtf8(caption);
-}
+#include "platform/files/filestream.h"
+#include "platform/forms/helpviewer.h"
+#include "platform/time/ticks.h"
 
 Fakes::Fakes() {
     SetTickSource([this] { return clock.now; });

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/controls.h"
-#include "platform/text.h"
+#include "platform/forms/controls.h"
+#include "platform/text/text.h"
 
 namespace screentest {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mainwin/mainwin.h"
-#include "platform/canvas.h"
+#include "platform/graphics/canvas.h"
 
 namespace screentest {
 
