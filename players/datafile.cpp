@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "mainwin/mainwin.h"
-#include "platform/forms/application.h"
 #include "platform/files/filestream.h"
+#include "platform/forms/application.h"
 #include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/names.h"

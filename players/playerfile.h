@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/process/exception.h"
 #include "platform/files/filestream.h"
+#include "platform/process/exception.h"
 #include "players/record.h"
 
 inline constexpr char PlayerFileName[] = "userdata.dat";

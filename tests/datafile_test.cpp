@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "mainwin/startup.h"
+#include "platform/files/filestream.h"
 #include "platform/forms/application.h"
 #include "platform/process/exception.h"
-#include "platform/files/filestream.h"
 #include "platform/text/text.h"
 #include "support/window_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/process/exception.h"
 #include "platform/files/filestream.h"
+#include "platform/process/exception.h"
 #include "platform/text/text.h"
 #include "support/window_fixture.h"
 

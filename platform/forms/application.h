@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/process/exception.h"
 #include "platform/forms/form.h"
+#include "platform/process/exception.h"
 
 class QApplication;
 
