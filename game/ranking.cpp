@@ -1,9 +1,10 @@
 #include "game/ranking.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <vector>
+
+#include "players/names.h"
 
 int32_t TickDifference(uint32_t later, uint32_t earlier) {
     return static_cast<int32_t>(later - earlier);
@@ -28,6 +29,12 @@ void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
     ranking[k] = entry;
 }
 
+bool SameEntry(const TPlayerRecord& a, const TPlayerRecord& b) {
+    return NameOf(a) == NameOf(b) && a.PlayCount == b.PlayCount && a.Misses == b.Misses &&
+           std::equal(std::begin(a.Ticks), std::end(a.Ticks), std::begin(b.Ticks)) &&
+           a.SoundOn == b.SoundOn && a.TimeOn == b.TimeOn && a.NeedleOn == b.NeedleOn;
+}
+
 void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
                   const TPlayerRecord (&other)[RankingSize]) {
     std::vector<TPlayerRecord> merged(std::begin(ranking), std::end(ranking));
@@ -35,7 +42,7 @@ void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
     for (const TPlayerRecord& entry : other) {
         bool found = false;
         for (int32_t k = 0; k < RankingSize && !found; ++k) {
-            if (!matched[k] && std::memcmp(&ranking[k], &entry, sizeof entry) == 0) {
+            if (!matched[k] && SameEntry(ranking[k], entry)) {
                 matched[k] = true;
                 found = true;
             }
@@ -53,7 +60,7 @@ void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
 
 int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry) {
     for (int32_t k = 0; k < RankingSize; ++k)
-        if (std::memcmp(&ranking[k], &entry, sizeof entry) == 0)
+        if (SameEntry(ranking[k], entry))
             return k;
     return -1;
 }

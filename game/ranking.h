@@ -21,12 +21,17 @@ int32_t RankingPlace(const TPlayerRecord (&ranking)[RankingSize], int32_t total)
 void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
                        const TPlayerRecord& entry);
 
-// Adds to ranking the entries of other it lacks: every distinct record as often
+// Two entries hold the same run when everything a reader takes from them is
+// the same: the name up to its zero, the counts, the 26 stamps, the options.
+// The pad byte and whatever follows the name's zero do not count.
+bool SameEntry(const TPlayerRecord& a, const TPlayerRecord& b);
+
+// Adds to ranking the entries of other it lacks: every distinct entry as often
 // as the larger of its two counts, ordered by run time with the entries of
-// ranking first among equal times, cut to RankingSize. Records compare byte
-// for byte. A ranking merged with itself, or with an older state of itself,
-// stays as it is.
+// ranking first among equal times, cut to RankingSize. Entries compare as
+// SameEntry does. A ranking merged with itself, or with an older state of
+// itself, stays as it is.
 void MergeRanking(TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord (&other)[RankingSize]);
 
-// The place of that very record, byte for byte; -1 when it is not ranked.
+// The place of that very run (SameEntry); -1 when it is not ranked.
 int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "players/origin.h"
 #include "players/record.h"
 
 enum TGameState : int32_t {
@@ -99,6 +100,7 @@ class TMainWindow : public TForm {
     void SavePlayer();
     void LoadPlayer(const char* name);
     void DeletePlayer(const char* name);
+    void RegisterPlayer(const std::string& name);
 
     // The steps of the animated screens (game/animation.cpp, game/results.cpp,
     // game/recordscreen.cpp).
@@ -129,6 +131,7 @@ class TMainWindow : public TForm {
     bool NeedleOn = false;
     bool NewBest = false;
     TPlayerRecord Player = {};
+    TPlayerOrigin PlayerOrigin;
     TPlayerRecord Ranking[10] = {};
 };
 

@@ -26,7 +26,7 @@ void TMainWindow::ReadPlayerFile() {
 }
 
 void TMainWindow::SavePlayer() {
-    StorePlayer(PlayerFileName, Player, Ranking);
+    StorePlayer(PlayerFileName, Player, PlayerOrigin, Ranking);
 }
 
 void TMainWindow::LoadPlayer(const char* name) {
@@ -42,6 +42,7 @@ void TMainWindow::LoadPlayer(const char* name) {
         }
     }
     if (found) {
+        PlayerOrigin = {true, Player.PlayCount};
         SoundOn = Player.SoundOn != 0;
         mnSound->SetChecked(SoundOn);
         TimeOn = Player.TimeOn != 0;

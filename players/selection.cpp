@@ -4,6 +4,8 @@
 #include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/namecheck.h"
+#include "players/playerfile.h"
+#include "players/playerstore.h"
 
 void TMainWindow::EnterClick(TObject*) {
     const std::string text = NewEntry->Text();
@@ -21,22 +23,37 @@ void TMainWindow::EnterClick(TObject*) {
             Application->MessageBox(NameFaultMessage(fault), Cp932("エントリー"));
             return;
         }
-        // A refused save (a full table, a file that cannot be written) leaves
-        // the player chosen before, so that the exit command still saves.
-        const TPlayerRecord previous = Player;
-        Player = FreshPlayerRecord(text, SoundOn, TimeOn, NeedleOn);
-        try {
-            SavePlayer();
-        } catch (...) {
-            Player = previous;
-            throw;
-        }
+        // A stray Enter must not reset a record: a stored name is registered
+        // again only when the user says so, else it is chosen as in the list.
+        if (IsPlayerStored(PlayerFileName, text) &&
+            !Application->AskYesNo(Cp932("「") + text +
+                                       Cp932("」は登録済みです。記録を消して登録し直しますか？"),
+                                   Cp932("エントリー"), false))
+            LoadPlayer(text.c_str());
+        else
+            RegisterPlayer(text);
     }
     mnStartVexo->SetEnabled(true);
     mnPlayerInfo->SetEnabled(true);
     mnChangePlayer->SetEnabled(true);
     mnVersionInfo->SetEnabled(true);
     StartGame();
+}
+
+void TMainWindow::RegisterPlayer(const std::string& name) {
+    // A refused save (a full table, a file that cannot be written) leaves
+    // the player chosen before, so that the exit command still saves.
+    const TPlayerRecord previous = Player;
+    const TPlayerOrigin previousOrigin = PlayerOrigin;
+    Player = FreshPlayerRecord(name, SoundOn, TimeOn, NeedleOn);
+    PlayerOrigin = {};
+    try {
+        SavePlayer();
+    } catch (...) {
+        Player = previous;
+        PlayerOrigin = previousOrigin;
+        throw;
+    }
 }
 
 void TMainWindow::PlayerListDblClick(TObject* Sender) {

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/forms/application.h"
 #include "platform/process/exception.h"
 #include "platform/text/text.h"
+#include "players/defaults.h"
+#include "players/playerfile.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -665,7 +668,11 @@ std::vector<ReasonCase> Reasons() {
          "ﾌｧｲﾙ userdata.dat を作成できません（読み取り専用のファイルシステムです）"},
         {"InputOutputError", TFileOp::Flush, EIO,
          "ﾌｧｲﾙ userdata.dat に書き込めません（入出力エラーが発生しました）"},
-        {"OtherCauseInTheSystemsWords", TFileOp::Create, ENAMETOOLONG, nullptr},
+        {"NameTooLong", TFileOp::Create, ENAMETOOLONG,
+         "ﾌｧｲﾙ userdata.dat を作成できません（ファイル名が長すぎます）"},
+        {"NotADirectory", TFileOp::Lock, ENOTDIR,
+         "ﾌｧｲﾙ userdata.dat を作成できません（パスの途中にフォルダーでないものがあります）"},
+        {"OtherCauseInTheSystemsWords", TFileOp::Create, ENOTRECOVERABLE, nullptr},
     };
 }
 
@@ -682,13 +689,91 @@ TEST_P(FailedWriteReasonTest, TheReportSaysWhyAfterThePlatformText) {
     EXPECT_EQ(ReadDataFile(), FileOf(stored));
     EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
     ASSERT_EQ(fakes.boxes.size(), 1u);
-    const std::string expected = c.message ? std::string(c.message)
-                                           : "ﾌｧｲﾙ userdata.dat を作成できません（" +
-                                                 std::string(std::strerror(c.errnum)) + "）";
+    const std::string expected = c.message
+                                     ? std::string(c.message)
+                                     : "ﾌｧｲﾙ userdata.dat を作成できません（システムのエラー: " +
+                                           std::string(std::strerror(c.errnum)) + "）";
     EXPECT_EQ(fakes.boxes[0].Utf8Text(), expected + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, FailedWriteReasonTest, ::testing::ValuesIn(Reasons()), ByWhat());
+
+TEST_F(DataFileTest, AWriteProtectedFileIsRefusedAndKeptAsItIs) {
+    const std::vector<TPlayerRecord> stored = {Record("Ann", 1)};
+    auto& w = StartWith(stored);
+    namespace fs = std::filesystem;
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(DataFile(), readOnly);
+    SetPlayer(Record("Bob", 2));
+    w.mnEnd->Click();
+    Application->Dispatch([&] { Peer().DeletePlayer("Ann"); });
+    EXPECT_EQ(ReadDataFile(), FileOf(stored));
+    EXPECT_EQ(fs::status(DataFile()).permissions(), readOnly);
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+    ASSERT_EQ(fakes.boxes.size(), 2u);
+    for (const ShownBox& box : fakes.boxes)
+        EXPECT_EQ(box.Utf8Text(),
+                  "ﾌｧｲﾙ userdata.dat を作成できません（ファイルは書き込み禁止になっています）.");
+}
+
+// What may stand under the names a save needs beside the file.
+struct InTheWayCase {
+    const char* what;
+    void (*make)(const std::filesystem::path& dir);
+    const char* reason; // after the platform's text
+};
+
+std::vector<InTheWayCase> ThingsInTheWay() {
+    namespace fs = std::filesystem;
+    return {
+        {"AFolderAsTheTemporaryFile",
+         [](const fs::path& dir) { fs::create_directory(dir / "userdata.dat.tmp"); },
+         "userdata.dat.tmp はフォルダーです。別の場所へ移すか削除してください"},
+        {"AFolderAsTheLock",
+         [](const fs::path& dir) { fs::create_directory(dir / "userdata.dat.lock"); },
+         "userdata.dat.lock はフォルダーです。別の場所へ移すか削除してください"},
+        {"ALinkAsTheLock",
+         [](const fs::path& dir) { fs::create_symlink("elsewhere", dir / "userdata.dat.lock"); },
+         "userdata.dat.lock はシンボリックリンクです。別の場所へ移すか削除してください"},
+        {"AFifoAsTheTemporaryFile",
+         [](const fs::path& dir) {
+             ASSERT_EQ(mkfifo((dir / "userdata.dat.tmp").c_str(), 0600), 0);
+         },
+         "userdata.dat.tmp は通常のファイルではありません。別の場所へ移すか削除してください"},
+        {"AHardLinkAsTheLock",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "secret") << "private";
+             fs::permissions(dir / "secret", fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_hard_link(dir / "secret", dir / "userdata.dat.lock");
+         },
+         "userdata.dat.lock はほかのファイルへのリンクです。別の場所へ移すか削除してください"},
+    };
+}
+
+class InTheWayTest : public DataFileTest, public ::testing::WithParamInterface<InTheWayCase> {};
+
+TEST_P(InTheWayTest, ASaveNamesWhatIsInTheWayAndLeavesEverythingAsItWas) {
+    const std::vector<TPlayerRecord> stored = {Record("Ann", 1)};
+    StartWith(stored);
+    GetParam().make(Dir());
+    std::vector<std::string> before = StrayFiles();
+    std::sort(before.begin(), before.end());
+    SetPlayer(Record("Bob", 2));
+    Application->Dispatch([&] { Peer().SavePlayer(); });
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(),
+              "ﾌｧｲﾙ userdata.dat を作成できません（" + std::string(GetParam().reason) + "）.");
+    EXPECT_EQ(ReadDataFile(), FileOf(stored));
+    std::vector<std::string> after = StrayFiles();
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    if (std::filesystem::exists(Dir() / "secret")) {
+        EXPECT_EQ(std::filesystem::status(Dir() / "secret").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, InTheWayTest, ::testing::ValuesIn(ThingsInTheWay()), ByWhat());
 
 // Ranking entries by a name and a run time; the same pair makes the same bytes.
 TPlayerRecord RankedRun(std::string_view name, int32_t ms) {
@@ -802,6 +887,57 @@ TEST_P(MergeTest, SaveWritesTheRankingMergedWithTheStoredOneAndKeepsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rankings, MergeTest, ::testing::ValuesIn(Merges()), ByWhat());
+
+// Rankings as other programs write them: what a reader ignores may hold anything.
+struct KeptRankingCase {
+    const char* what;
+    std::vector<TPlayerRecord> ranking;
+};
+
+std::vector<TPlayerRecord> EveryEntry(std::vector<TPlayerRecord> ranking,
+                                      void (*change)(TPlayerRecord&)) {
+    for (TPlayerRecord& entry : ranking)
+        change(entry);
+    return ranking;
+}
+
+std::vector<KeptRankingCase> KeptRankings() {
+    const auto padSet = [](TPlayerRecord& e) { e.Pad = 0xCC; };
+    const auto leftovers = [](TPlayerRecord& e) { e = WithLeftovers(e, "old name"); };
+    const auto both = [](TPlayerRecord& e) {
+        e = WithLeftovers(e, "\xCC\xCC");
+        e.Pad = 0xCC;
+    };
+    std::vector<TPlayerRecord> twice = StoredRanking();
+    twice[4] = twice[3];
+    twice[4].Pad = 0xCC;
+    return {
+        {"PadSet", EveryEntry(StoredRanking(), padSet)},
+        {"LeftoversAfterTheName", EveryEntry(StoredRanking(), leftovers)},
+        {"Both", EveryEntry(StoredRanking(), both)},
+        {"DefaultEntries", std::vector<TPlayerRecord>(10, DefaultRankingEntry())},
+        {"TheSameRunTwiceStaysTwice", twice},
+    };
+}
+
+class KeptRankingTest : public DataFileTest,
+                        public ::testing::WithParamInterface<KeptRankingCase> {};
+
+TEST_P(KeptRankingTest, OneSaveWritesTheSameTenEntriesBack) {
+    const KeptRankingCase& c = GetParam();
+    WriteDataFile(FileOf({Record("Ann", 1)}, c.ranking));
+    MakeWindow();
+    SetPlayer(Record("Bob", 2)); // a new player, as a registration saves it
+    Peer().SavePlayer();
+    std::vector<TPlayerRecord> expected;
+    for (const TPlayerRecord& entry : c.ranking)
+        expected.push_back(AsStored(entry));
+    EXPECT_EQ(ReadDataFile(), FileOf({Record("Ann", 1), Record("Bob", 2)}, expected));
+    for (int32_t k = 0; k < 10; ++k)
+        EXPECT_EQ(BytesOf(Peer().Ranking()[k]), BytesOf(expected[k])) << "place " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptRankingTest, ::testing::ValuesIn(KeptRankings()), ByWhat());
 
 TEST_F(DataFileTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
     std::filesystem::create_directory(Dir() / "kept");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/filestream.h"
 #include "platform/process/exception.h"
@@ -73,6 +76,28 @@ TEST_F(FileStreamTest, ADirectoryIsNoFile) {
         EXPECT_THROW(file.Commit(), EFCreateError);
     }
     EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(FileStreamTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    Put("data", "abc");
+    fs::create_symlink("data", "link");
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    // Held open for writing, so that an open that waits for a writer would not hang here.
+    const int writer = ::open("fifo", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    fs::create_symlink("fifo", "link-to-fifo");
+    fs::create_symlink("/dev/zero", "link-to-device");
+
+    EXPECT_EQ(TFileStream("link", fmOpenRead | fmShareDenyNone).Size(), 3);
+    for (const char* name : {"fifo", "link-to-fifo", "link-to-device"}) {
+        try {
+            TFileStream file(name, fmOpenRead | fmShareDenyNone);
+            ADD_FAILURE() << name << " was opened";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(Cp932ToUtf8(e.what()), "ﾌｧｲﾙ " + std::string(name) + " は開けません");
+        }
+    }
+    ::close(writer);
 }
 
 TEST_F(FileStreamTest, ReadsTellWhatMovedAndTheCheckedReadThrows) {

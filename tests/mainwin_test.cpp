@@ -10,8 +10,11 @@
 #include <QTextBrowser>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -250,6 +253,56 @@ TEST_F(HelpWindowTest, AMissingFileIsReportedAndTheWindowKeepsItsState) {
     EXPECT_EQ(Peer().GameState(), gsEntry);
     EXPECT_TRUE(w.EntryPanel->Visible());
 }
+
+struct HelpFileCase {
+    const char* what;
+    void (*make)();
+    const char* message;
+};
+
+void PutHelpFile(std::streamsize size) {
+    std::filesystem::remove("Zrkvexo.hlp");
+    std::ofstream help("Zrkvexo.hlp", std::ios::binary);
+    const std::string line(1024, 'x');
+    for (std::streamsize written = 0; written < size; written += 1024)
+        help.write(line.data(), std::min<std::streamsize>(1024, size - written));
+}
+
+void Replace(const char* target) {
+    std::filesystem::remove("Zrkvexo.hlp");
+    std::filesystem::create_symlink(target, "Zrkvexo.hlp");
+}
+
+std::vector<HelpFileCase> UnfitHelpFiles() {
+    return {
+        {"TooLarge", [] { PutHelpFile(600 * 1024); },
+         "ヘルプファイル Zrkvexo.hlp は大きすぎます（512 KB まで）"},
+        {"ALinkToADevice", [] { Replace("/dev/zero"); }, "ヘルプファイル Zrkvexo.hlp を開けません"},
+        {"AFifo",
+         [] {
+             std::filesystem::remove("Zrkvexo.hlp");
+             ASSERT_EQ(mkfifo("Zrkvexo.hlp", 0600), 0);
+         },
+         "ヘルプファイル Zrkvexo.hlp を開けません"},
+    };
+}
+
+class UnfitHelpFileTest : public HelpWindowTest,
+                          public ::testing::WithParamInterface<HelpFileCase> {};
+
+TEST_P(UnfitHelpFileTest, IsToldAtOnceAndNothingIsShown) {
+    GetParam().make();
+    auto& w = MakeWindow();
+    w.Show();
+    w.K1->Click();
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(), GetParam().message);
+    EXPECT_EQ(fakes.boxes[0].icon, TBoxIcon::Error);
+    EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnfitHelpFileTest, ::testing::ValuesIn(UnfitHelpFiles()),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(MainWindowTest, KeyPreviewHandsEveryKeyToTheWindowWhateverHasTheFocus) {
     auto& w = MakeWindow();

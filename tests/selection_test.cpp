@@ -161,11 +161,52 @@ TEST_F(SelectionTest, RegisteringAStoredNameAgainResetsItInPlace) {
         DataFileOf({MakeRecord("Taro", 7, 12000, 2), MakeRecord("Hanako", 3)}, DefaultRanking()));
     MakeWindow();
     Type("Taro");
+    fakes.answers = {TBoxAnswer::Yes};
     Confirm();
     const auto file = ParseDataFile(ReadDataFile());
     ASSERT_EQ(file.players.size(), 2u);
     ExpectRecord(file.players[0], MakeRecord("Taro"));
     ExpectRecord(file.players[1], MakeRecord("Hanako", 3));
+}
+
+TEST_F(SelectionTest, TypingAStoredNameAsksBeforeItsRecordIsReset) {
+    struct Case {
+        const char* what;
+        std::vector<TBoxAnswer> answers;
+        bool reset;
+    };
+    const TPlayerRecord taro = MakeRecord("たろう", 1, 2972, 2, false, true, true);
+    for (const Case& c :
+         {Case{"Enter takes いいえ", {}, false}, Case{"いいえ", {TBoxAnswer::No}, false},
+          Case{"はい", {TBoxAnswer::Yes}, true}}) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = DataFileOf({taro, MakeRecord("Hanako", 3)}, DefaultRanking());
+        WriteDataFile(bytes);
+        fakes.boxes.clear();
+        fakes.answers = c.answers;
+        auto& w = MakeWindow();
+        Type("たろう");
+        w.NewEntry->KeyPress(13);
+
+        ASSERT_EQ(fakes.boxes.size(), 1u);
+        EXPECT_TRUE(fakes.boxes[0].question);
+        EXPECT_EQ(fakes.boxes[0].defaultAnswer, TBoxAnswer::No);
+        EXPECT_EQ(fakes.boxes[0].Utf8Caption(), "エントリー");
+        EXPECT_EQ(fakes.boxes[0].Utf8Text(),
+                  "「たろう」は登録済みです。記録を消して登録し直しますか？");
+        ExpectGameStarted();
+        if (c.reset) {
+            const TPlayerRecord fresh = MakeRecord("たろう");
+            ExpectRecord(ParseDataFile(ReadDataFile()).players[0], fresh);
+            ExpectRecord(Peer().Player(), fresh);
+            EXPECT_TRUE(w.mnSound->Checked()) << "the window's options stay";
+        } else {
+            EXPECT_EQ(ReadDataFile(), bytes);
+            ExpectRecord(Peer().Player(), taro);
+            EXPECT_FALSE(w.mnSound->Checked()) << "the stored player's options";
+            EXPECT_TRUE(w.mnShowTimeN->Checked());
+        }
+    }
 }
 
 TEST_F(SelectionTest, AnEmptyNameInTheListIsChosenLikeAnyOther) {

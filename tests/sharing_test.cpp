@@ -173,4 +173,68 @@ TEST_F(SharedFileTest, ASaveWaitsWhileAnotherHoldsTheLock) {
     EXPECT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
 }
 
+// A's record: plays, and a best run of ms.
+TPlayerRecord PlayerA(int32_t plays, int32_t ms) {
+    TPlayerRecord a = {};
+    SetName(a, "A");
+    a.PlayCount = plays;
+    a.Misses = ms % 7;
+    for (int32_t i = 0; i < 26; ++i)
+        a.Ticks[i] = 100000 + i * ms / 25;
+    return a;
+}
+
+struct SamePlayerCase {
+    const char* what;
+    TPlayerRecord stored;  // what the file holds at this copy's save
+    TPlayerOrigin origin;  // what this copy loaded
+    TPlayerRecord player;  // this copy's record
+    TPlayerRecord written; // what the save stores
+};
+
+TEST_F(SharedFileTest, ASaveKeepsWhatAnotherCopyPlayedWithTheSamePlayer) {
+    const SamePlayerCase cases[] = {
+        {"another copy's better run and play stay",
+         PlayerA(2, 399),
+         {true, 1},
+         PlayerA(2, 2490),
+         PlayerA(3, 399)},
+        {"this copy's better run wins",
+         PlayerA(2, 2490),
+         {true, 1},
+         PlayerA(2, 399),
+         PlayerA(3, 399)},
+        {"one copy writes its own record",
+         PlayerA(1, 4128),
+         {true, 1},
+         PlayerA(3, 399),
+         PlayerA(3, 399)},
+        {"a new registration replaces the record",
+         PlayerA(5, 399),
+         {},
+         PlayerA(0, 250000),
+         PlayerA(0, 250000)},
+        {"a reset by another copy keeps only this copy's plays",
+         PlayerA(0, 250000),
+         {true, 3},
+         PlayerA(5, 2000),
+         PlayerA(2, 2000)},
+    };
+    for (const SamePlayerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorePlayer(fileName_, c.stored, ranking_);
+        TPlayerRecord player = c.player;
+        TPlayerOrigin origin = c.origin;
+        StorePlayer(fileName_, player, origin, ranking_);
+        const std::vector<uint8_t> bytes = FileBytes();
+        ASSERT_EQ(bytes.size(), 4u + 148u * 11u);
+        EXPECT_EQ(std::memcmp(bytes.data() + 4, &c.written, sizeof c.written), 0);
+        EXPECT_EQ(std::memcmp(&player, &c.written, sizeof player), 0);
+
+        // Saved again with nothing played since: nothing counted twice.
+        StorePlayer(fileName_, player, origin, ranking_);
+        EXPECT_EQ(FileBytes(), bytes);
+    }
+}
+
 } // namespace

@@ -40,18 +40,15 @@ EWriteError WriteError(const std::string& fileName, int errnum) {
     return EWriteError(WithReason(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" に書き込めません"), errnum));
 }
 
-bool IsDirectory(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 int OpenForReading(const std::string& fileName) {
     if (Faulted(TFileOp::Open))
         throw EFOpenError(fileName);
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a FIFO or a device under the name is refused, not read.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw EFOpenError(fileName);
-    if (IsDirectory(fd)) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw EFOpenError(fileName);
     }
@@ -82,7 +79,8 @@ std::string DirectoryOf(const std::string& fileName) {
 }
 
 // The temporary and lock files keep the permissions of the file they serve,
-// so that whoever may write the file may also save it.
+// so that whoever may write the file may also save it. Only for a file this
+// call has just created: the permissions of an existing file are never changed.
 void TakePermissionsOf(const std::string& fileName, int fd) {
     struct stat st {};
     if (stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -128,6 +126,43 @@ void RemoveOrphanedTemporaries(const std::string& target) {
             ::unlink((dir + name).c_str());
     }
     closedir(folder);
+}
+
+// Why a name a save needs is taken by something the game did not leave there:
+// the name, what it is, and what the user can do about it.
+std::string InTheWay(const std::string& name, const struct stat& st) {
+    std::string what;
+    if (S_ISDIR(st.st_mode))
+        what = "はフォルダーです";
+    else if (S_ISLNK(st.st_mode))
+        what = "はシンボリックリンクです";
+    else if (!S_ISREG(st.st_mode))
+        what = "は通常のファイルではありません";
+    else if (st.st_uid != geteuid())
+        what = "はほかのユーザーのファイルです";
+    else
+        what = "はほかのファイルへのリンクです";
+    return name + Cp932(" " + what + "。別の場所へ移すか削除してください");
+}
+
+// A regular file under the name is what a replacement killed half-way left,
+// and goes; anything else there stays, and the save cannot go on.
+void ClearLeftover(const std::string& fileName, const std::string& name) {
+    struct stat st {};
+    if (lstat(name.c_str(), &st) != 0)
+        return;
+    if (!S_ISREG(st.st_mode))
+        throw EFCreateError(fileName, InTheWay(name, st));
+    ::unlink(name.c_str());
+}
+
+// A file marked read-only is kept as it is, even by a user who could replace it.
+void RefuseWriteProtected(const std::string& fileName, const std::string& target) {
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw EFCreateError(fileName, Cp932("ファイルは書き込み禁止になっています"));
 }
 
 } // namespace
@@ -251,11 +286,10 @@ TFileReplacement::TTemporary TFileReplacement::CreateTemporary(const std::string
     if (Faulted(TFileOp::Create))
         throw EFCreateError(fileName, errno);
     std::string target = ResolvedFileName(fileName);
+    RefuseWriteProtected(fileName, target);
     RemoveOrphanedTemporaries(target);
     std::string name = target + ".tmp";
-    // Whatever a killed replacement left under the name goes first; whatever
-    // else sits there (a link, a folder) makes the create fail, not follow it.
-    ::unlink(name.c_str());
+    ClearLeftover(fileName, name);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         throw EFCreateError(fileName, errno);
@@ -301,6 +335,43 @@ TLockResult TryLock(int fd) {
     return TLockResult::Failed;
 }
 
+struct TLockFile {
+    int fd; // -1: the name changed under us, try again
+};
+
+// A lock file is taken only when it is one the game makes: a regular file of
+// this user's with no other name. What a killed copy left is reused; anything
+// else under the name stays as it is, and the save cannot go on.
+TLockFile OpenLockFile(const std::string& fileName, const std::string& lockName,
+                       const std::string& target) {
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    struct stat st {};
+    if (lstat(lockName.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            throw EFCreateError(fileName, errno);
+        const int fd = ::open(lockName.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno == EEXIST)
+            return {-1}; // another copy made it first
+        if (fd < 0)
+            throw EFCreateError(fileName, errno);
+        TakePermissionsOf(target, fd);
+        return {fd};
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink > 1)
+        throw EFCreateError(fileName, InTheWay(lockName, st));
+    const int fd = ::open(lockName.c_str(), flags);
+    if (fd < 0 && errno == ENOENT)
+        return {-1}; // its holder removed it as it let go
+    if (fd < 0)
+        throw EFCreateError(fileName, errno);
+    // The name may have changed hands between the look and the open.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink > 1) {
+        ::close(fd);
+        throw EFCreateError(fileName, InTheWay(lockName, st));
+    }
+    return {fd};
+}
+
 // The lock file still stands under its name: the holder before us removes it
 // as it lets go, and whoever waited on the removed one must start again.
 bool StillNamed(int fd, const std::string& name) {
@@ -320,27 +391,26 @@ TFileLock::TFileLock(const std::string& fileName) {
     for (;;) {
         if (Faulted(TFileOp::Lock))
             throw EFCreateError(fileName, errno);
-        const int fd = ::open(lockName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0)
-            throw EFCreateError(fileName, errno);
-        TakePermissionsOf(target, fd);
-        const TLockResult result = TryLock(fd);
-        const int errnum = errno;
-        // A file system without locks still saves, as it always did.
-        if (result == TLockResult::Unsupported ||
-            (result == TLockResult::Taken && StillNamed(fd, lockName_))) {
-            fd_ = fd;
-            return;
+        const TLockFile file = OpenLockFile(fileName, lockName_, target);
+        TLockResult result = TLockResult::Held;
+        int errnum = 0;
+        if (file.fd >= 0) {
+            result = TryLock(file.fd);
+            errnum = errno;
+            // A file system without locks still saves, as it always did.
+            if (result == TLockResult::Unsupported ||
+                (result == TLockResult::Taken && StillNamed(file.fd, lockName_))) {
+                fd_ = file.fd;
+                return;
+            }
+            ::close(file.fd);
         }
-        ::close(fd);
         if (result == TLockResult::Failed)
             throw EFCreateError(fileName, errnum);
-        if (result == TLockResult::Held) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(50));
-        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
 

@@ -75,6 +75,13 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     ShowMessageBox(text, caption, TBoxIcon::None);
 }
 
+bool TApplication::AskYesNo(const std::string& text, const std::string& caption,
+                            bool yesByDefault) {
+    const TBoxAnswer answer =
+        ::AskYesNo(text, caption, yesByDefault ? TBoxAnswer::Yes : TBoxAnswer::No);
+    return answer == TBoxAnswer::Yes;
+}
+
 void TApplication::HelpContext(int context) {
     QWidget* owner = mainForm_ ? mainForm_->Window() : QApplication::activeWindow();
     ShowHelp(HelpFile, context, owner);

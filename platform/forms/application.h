@@ -51,6 +51,8 @@ class TApplication {
     void ShowException(const std::exception& e);
     // A modal message box with an OK button and no icon.
     void MessageBox(const std::string& text, const std::string& caption);
+    // A modal question with はい and いいえ and no icon; true for はい.
+    bool AskYesNo(const std::string& text, const std::string& caption, bool yesByDefault);
     // Shows topic `context` of HelpFile in the help viewer.
     void HelpContext(int context);
 

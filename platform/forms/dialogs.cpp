@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/text/qtext.h"
 
 namespace {
 TMessageBoxHook& Hook() {
     static TMessageBoxHook hook;
+    return hook;
+}
+TQuestionBoxHook& QuestionHook() {
+    static TQuestionBoxHook hook;
     return hook;
 }
 } // namespace
@@ -25,4 +30,21 @@ void ShowMessageBox(const std::string& text, const std::string& caption, TBoxIco
                     FromCp932(caption), FromCp932(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+void SetQuestionBoxHook(TQuestionBoxHook hook) {
+    QuestionHook() = std::move(hook);
+}
+
+TBoxAnswer AskYesNo(const std::string& text, const std::string& caption, TBoxAnswer defaultAnswer) {
+    if (QuestionHook())
+        return QuestionHook()(text, caption, defaultAnswer);
+    QMessageBox box(QMessageBox::NoIcon, FromCp932(caption), FromCp932(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    // The toolkit's own captions follow its translations, which the game does not load.
+    box.button(QMessageBox::Yes)->setText(QString::fromUtf8("はい"));
+    box.button(QMessageBox::No)->setText(QString::fromUtf8("いいえ"));
+    box.setDefaultButton(defaultAnswer == TBoxAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? TBoxAnswer::Yes : TBoxAnswer::No;
 }

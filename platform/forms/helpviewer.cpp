@@ -1,13 +1,15 @@
 #include "platform/forms/helpviewer.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QWindow>
+#include <optional>
 
+#include "platform/files/filestream.h"
 #include "platform/forms/dialogs.h"
+#include "platform/process/exception.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -33,6 +35,35 @@ class THelpBrowser : public QTextBrowser {
         QTextBrowser::keyPressEvent(event);
     }
 };
+
+// A help page is a few dozen KB: what is far larger is no help page, and is
+// not read into memory whole.
+constexpr int32_t MaxHelpBytes = 512 * 1024;
+
+void HelpError(const std::string& file, const char* what) {
+    ShowMessageBox(Cp932("ヘルプファイル ") + file + Cp932(what), Cp932("ヘルプ"), TBoxIcon::Error);
+}
+
+// The page, or nullopt once the reason it cannot be shown has been told.
+std::optional<std::string> ReadHelpPage(const std::string& file) {
+    if (!FileExists(file)) {
+        HelpError(file, " が見つかりません");
+        return std::nullopt;
+    }
+    try {
+        TFileStream help(file, fmOpenRead | fmShareDenyNone);
+        std::string page(MaxHelpBytes + 1, '\0');
+        page.resize(static_cast<size_t>(help.Read(page.data(), MaxHelpBytes + 1)));
+        if (page.size() > MaxHelpBytes) {
+            HelpError(file, " は大きすぎます（512 KB まで）");
+            return std::nullopt;
+        }
+        return page;
+    } catch (const EFOpenError&) {
+        HelpError(file, " を開けません");
+        return std::nullopt;
+    }
+}
 
 THelpHook& Hook() {
     static THelpHook hook;
@@ -73,19 +104,17 @@ void ShowHelp(const std::string& file, int context, QWidget* owner) {
         Hook()(file, context);
         return;
     }
-    QFile help(QString::fromStdString(file));
-    if (!help.open(QIODevice::ReadOnly)) {
-        ShowMessageBox(Cp932("ヘルプファイル ") + file + Cp932(" が見つかりません"),
-                       Cp932("ヘルプ"), TBoxIcon::Error);
+    const std::optional<std::string> page = ReadHelpPage(file);
+    if (!page)
         return;
-    }
+    const QFileInfo help(QString::fromStdString(file));
     auto& viewer = Viewer();
     if (!viewer)
         viewer = NewViewer(owner);
-    viewer->setSearchPaths({QFileInfo(help).absolutePath()});
-    viewer->setHtml(QString::fromUtf8(help.readAll()));
+    viewer->setSearchPaths({help.absolutePath()});
+    viewer->setHtml(QString::fromUtf8(page->data(), static_cast<qsizetype>(page->size())));
     const QString title = viewer->documentTitle();
-    viewer->setWindowTitle(title.isEmpty() ? QFileInfo(help).fileName() : title);
+    viewer->setWindowTitle(title.isEmpty() ? help.fileName() : title);
     viewer->scrollToAnchor(QString::number(context));
     viewer->show();
     viewer->raise();

@@ -20,10 +20,48 @@ std::string SystemErrorReason(int errnum) {
         return Cp932("読み取り専用のファイルシステムです");
     case EIO:
         return Cp932("入出力エラーが発生しました");
+    case EEXIST:
+        return Cp932("同じ名前のものがすでにあります");
+    case EISDIR:
+        return Cp932("フォルダーです");
+    case ENOTDIR:
+        return Cp932("パスの途中にフォルダーでないものがあります");
+    case ELOOP:
+        return Cp932("シンボリックリンクをたどれません");
+    case ENOENT:
+        return Cp932("ファイルまたはフォルダーが見つかりません");
+    case ENAMETOOLONG:
+        return Cp932("ファイル名が長すぎます");
+    case EMLINK:
+        return Cp932("リンクが多すぎます");
+    case EBUSY:
+    case ETXTBSY:
+        return Cp932("ファイルが使用中です");
+    case EMFILE:
+    case ENFILE:
+        return Cp932("開いているファイルが多すぎます");
+    case ENOMEM:
+        return Cp932("メモリが足りません");
+    case EFBIG:
+        return Cp932("ファイルが大きすぎます");
+    case ENXIO:
+    case ENODEV:
+        return Cp932("デバイスが見つかりません");
+    case EXDEV:
+        return Cp932("別のファイルシステムには移せません");
+    case ENOLCK:
+        return Cp932("ファイルをロックできません");
+    case ESTALE:
+        return Cp932("ネットワーク上のファイルが無効になりました");
+    case ETIMEDOUT:
+        return Cp932("応答がありません");
+    case EINTR:
+        return Cp932("処理が中断されました");
     default: {
         char buffer[256];
         const char* text = strerror_r(errnum, buffer, sizeof buffer);
-        return Utf8ToCp932(text).value_or("errno " + std::to_string(errnum));
+        return Cp932("システムのエラー: ") +
+               Utf8ToCp932(text).value_or("errno " + std::to_string(errnum));
     }
     }
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 // Why a system call failed, in words for the user: the common causes of a
-// failed save in Japanese, any other in the system's own words; empty for 0.
+// failed save in Japanese, any other in the system's own words after a
+// Japanese lead; empty for 0.
 std::string SystemErrorReason(int errnum);
 
 // "text（reason）", or text alone when there is no reason.

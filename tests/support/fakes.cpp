@@ -10,8 +10,17 @@ Fakes::Fakes() {
     SetTickSource([this] { return clock.now; });
     SetWaveDeviceFactory([this] { return std::make_unique<FakeWaveDevice>(wave); });
     SetMessageBoxHook([this](const std::string& text, const std::string& caption, TBoxIcon icon) {
-        boxes.push_back({text, caption, icon});
+        boxes.push_back({text, caption, icon, false, TBoxAnswer::Yes});
     });
+    SetQuestionBoxHook(
+        [this](const std::string& text, const std::string& caption, TBoxAnswer defaultAnswer) {
+            boxes.push_back({text, caption, TBoxIcon::None, true, defaultAnswer});
+            if (answers.empty())
+                return defaultAnswer;
+            const TBoxAnswer answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
     SetHelpHook([this](const std::string& file, int context) { help.push_back({file, context}); });
     ClearFileFaults();
 }
@@ -20,6 +29,7 @@ Fakes::~Fakes() {
     SetTickSource({});
     SetWaveDeviceFactory({});
     SetMessageBoxHook({});
+    SetQuestionBoxHook({});
     SetHelpHook({});
     ClearFileFaults();
 }

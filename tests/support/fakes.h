@@ -18,5 +18,8 @@ class Fakes {
     FakeClock clock;
     WaveLog wave;
     std::vector<ShownBox> boxes;
+    // The answers to the next questions, first first; once they run out,
+    // every question is answered with its default button.
+    std::vector<TBoxAnswer> answers;
     std::vector<HelpRequest> help;
 };

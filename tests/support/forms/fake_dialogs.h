@@ -8,6 +8,8 @@ struct ShownBox {
     std::string text;    // code page 932
     std::string caption; // code page 932
     TBoxIcon icon;
+    bool question;            // はい / いいえ rather than OK
+    TBoxAnswer defaultAnswer; // of a question
     std::string Utf8Text() const;
     std::string Utf8Caption() const;
 };
