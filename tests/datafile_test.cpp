@@ -901,6 +901,16 @@ std::vector<TPlayerRecord> EveryEntry(std::vector<TPlayerRecord> ranking,
     return ranking;
 }
 
+// Ten runs of ten players, each slower than the one before.
+std::vector<TPlayerRecord> TenRuns() {
+    std::vector<TPlayerRecord> ranking;
+    const char* const names[] = {"Taro", "\x82\xCD\x82\xC8\x82\xB1", "Kenji",
+                                 "\x82\xE4\x82\xA4\x82\xAB", "Mia"};
+    for (int32_t k = 0; k < 10; ++k)
+        ranking.push_back(RankedRun(names[k / 2], 2972 + 100 * k));
+    return ranking;
+}
+
 std::vector<KeptRankingCase> KeptRankings() {
     const auto padSet = [](TPlayerRecord& e) { e.Pad = 0xCC; };
     const auto leftovers = [](TPlayerRecord& e) { e = WithLeftovers(e, "old name"); };
@@ -908,13 +918,13 @@ std::vector<KeptRankingCase> KeptRankings() {
         e = WithLeftovers(e, "\xCC\xCC");
         e.Pad = 0xCC;
     };
-    std::vector<TPlayerRecord> twice = StoredRanking();
+    std::vector<TPlayerRecord> twice = TenRuns();
     twice[4] = twice[3];
     twice[4].Pad = 0xCC;
     return {
-        {"PadSet", EveryEntry(StoredRanking(), padSet)},
-        {"LeftoversAfterTheName", EveryEntry(StoredRanking(), leftovers)},
-        {"Both", EveryEntry(StoredRanking(), both)},
+        {"PadSet", EveryEntry(TenRuns(), padSet)},
+        {"LeftoversAfterTheName", EveryEntry(TenRuns(), leftovers)},
+        {"Both", EveryEntry(TenRuns(), both)},
         {"DefaultEntries", std::vector<TPlayerRecord>(10, DefaultRankingEntry())},
         {"TheSameRunTwiceStaysTwice", twice},
     };
