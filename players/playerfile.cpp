@@ -66,8 +66,10 @@ TPlayerTable ReadPlayerTable(TFileStream& file) {
     TPlayerTable table;
     table.players.resize(static_cast<size_t>(count));
     const uint8_t* at = bytes.data() + sizeof count;
-    std::memcpy(table.players.data(), at, sizeof(TPlayerRecord) * table.players.size());
-    at += sizeof(TPlayerRecord) * table.players.size();
+    for (TPlayerRecord& player : table.players) {
+        std::memcpy(&player, at, sizeof player);
+        at += sizeof player;
+    }
     std::memcpy(table.ranking, at, sizeof table.ranking);
     return table;
 }
