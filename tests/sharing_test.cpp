@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/filestream.h"
+#include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerstore.h"
@@ -170,6 +171,41 @@ TEST_F(SharedFileTest, ASaveWaitsWhileAnotherHoldsTheLock) {
     other.join();
     EXPECT_TRUE(saved);
     EXPECT_EQ(FileBytes(), SavedBytes(2));
+    EXPECT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
+}
+
+TEST_F(SharedFileTest, AFileTheUserMayNotWriteIsKeptInAFolderTheUserMayWrite) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the save must run as another user than the file's owner";
+    StorePlayer(fileName_, Looper(1), ranking_); // root's, rw-r--r--
+    fs::permissions(fileName_, fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::all);
+    const std::vector<uint8_t> before = FileBytes();
+    int error[2];
+    ASSERT_EQ(pipe(error), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(error[1], STDERR_FILENO);
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(126);
+        execl(ZV_SAVE_LOOP, ZV_SAVE_LOOP, dir_.c_str(), "register", "p", "1",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(error[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<size_t>(n));
+    close(error[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Cp932ToUtf8(message),
+              "ﾌｧｲﾙ " + fileName_ + " を作成できません（ファイルは書き込み禁止になっています）");
+    EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"userdata.dat"});
 }
 

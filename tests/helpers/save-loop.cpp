@@ -5,10 +5,14 @@
 //     output once the first save is done.
 //   save-loop DIR register PREFIX COUNT: registers the players PREFIX0 to
 //     PREFIX<COUNT-1>, one save each, and exits.
+// A save that fails writes its message (code page 932) to standard error and
+// ends the process with status 1.
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <unistd.h>
 
+#include "platform/process/exception.h"
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerstore.h"
@@ -45,7 +49,12 @@ int main(int argc, char** argv) {
     TPlayerRecord ranking[RankingPlaces];
     for (TPlayerRecord& entry : ranking)
         entry = DefaultRankingEntry();
-    if (argc == 5 && std::string(argv[2]) == "register")
-        return Register(fileName, argv[3], std::strtol(argv[4], nullptr, 10), ranking);
-    return SaveForever(fileName, std::strtol(argv[2], nullptr, 10), ranking);
+    try {
+        if (argc == 5 && std::string(argv[2]) == "register")
+            return Register(fileName, argv[3], std::strtol(argv[4], nullptr, 10), ranking);
+        return SaveForever(fileName, std::strtol(argv[2], nullptr, 10), ranking);
+    } catch (const Exception& e) {
+        std::cerr << e.what();
+        return 1;
+    }
 }
