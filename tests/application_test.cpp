@@ -4,11 +4,16 @@
 
 #include "mainwin/startup.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/keymap.h"
 #include "platform/text/text.h"
 #include "support/window_fixture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <Qt>
 
 #include "project.h"
@@ -55,6 +60,37 @@ TEST_F(ApplicationTest, MessageBoxHasNoIcon) {
     ASSERT_EQ(fakes.boxes.size(), 1u);
     EXPECT_EQ(fakes.boxes[0].Utf8Caption(), "エントリー");
     EXPECT_EQ(fakes.boxes[0].icon, TBoxIcon::None);
+}
+
+// The real question box: its buttons, the one Enter presses, the one Esc presses.
+TEST_F(ApplicationTest, AQuestionSaysYesOrNoInJapaneseAndEnterTakesTheDefault) {
+    SetQuestionBoxHook({});
+    struct Case {
+        bool yesByDefault;
+        int key;
+        bool answer;
+    };
+    for (const Case& c : {Case{false, Qt::Key_Return, false}, Case{true, Qt::Key_Return, true},
+                          Case{true, Qt::Key_Escape, false}}) {
+        QStringList buttons;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            for (const QPushButton* button : box->findChildren<QPushButton*>())
+                buttons << button->text();
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &press);
+        });
+        EXPECT_EQ(Application->AskYesNo(Cp932("消しますか？"), Cp932("エントリー"), c.yesByDefault),
+                  c.answer);
+        QStringList expected = {QString::fromUtf8("はい"), QString::fromUtf8("いいえ")};
+        buttons.sort();
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
+        EXPECT_EQ(title, QString::fromUtf8("エントリー"));
+    }
 }
 
 TEST_F(ApplicationTest, StartUpWithoutASoundDeviceReportsItAndEndsWithExitCodeZero) {
