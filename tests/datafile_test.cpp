@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -1015,6 +1016,24 @@ TEST_F(DataFileTest, AShortReadStopsTheOperationBeforeAnythingChanges) {
     EXPECT_EQ(ReadDataFile(), before);
     EXPECT_EQ(BytesOf(Peer().Player()), BytesOf(Record("Ann", 5)));
     EXPECT_TRUE(w.mnSound->Checked());
+}
+
+TEST_F(DataFileTest, AFifoAsTheDataFileEndsTheStartAtOnce) {
+    ASSERT_EQ(mkfifo(DataFile().c_str(), 0600), 0);
+    // A writer with a count in the pipe: a reader that took the FIFO for a file
+    // would get on as far as the length check instead of hanging here.
+    const int writer = ::open(DataFile().c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "\0\0\0\0", 4), 4);
+    try {
+        MakeWindow();
+        ADD_FAILURE() << "the window started";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(Utf8Message(e), "ﾌｧｲﾙ userdata.dat は開けません");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << Utf8Message(e);
+    }
+    ::close(writer);
 }
 
 TEST_F(DataFileTest, AFileThatCannotBeOpenedEndsTheStart) {
