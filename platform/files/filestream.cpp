@@ -335,15 +335,12 @@ TLockResult TryLock(int fd) {
     return TLockResult::Failed;
 }
 
-struct TLockFile {
-    int fd; // -1: the name changed under us, try again
-};
-
 // A lock file is taken only when it is one the game makes: a regular file of
 // this user's with no other name. What a killed copy left is reused; anything
-// else under the name stays as it is, and the save cannot go on.
-TLockFile OpenLockFile(const std::string& fileName, const std::string& lockName,
-                       const std::string& target) {
+// else under the name stays as it is, and the save cannot go on. -1 when the
+// name changed hands meanwhile: try again.
+int OpenLockFile(const std::string& fileName, const std::string& lockName,
+                 const std::string& target) {
     const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     struct stat st {};
     if (lstat(lockName.c_str(), &st) != 0) {
@@ -351,11 +348,11 @@ TLockFile OpenLockFile(const std::string& fileName, const std::string& lockName,
             throw EFCreateError(fileName, errno);
         const int fd = ::open(lockName.c_str(), flags | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno == EEXIST)
-            return {-1}; // another copy made it first
+            return -1; // another copy made it first
         if (fd < 0)
             throw EFCreateError(fileName, errno);
         TakePermissionsOf(target, fd);
-        return {fd};
+        return fd;
     }
     if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink > 1)
         throw EFCreateError(fileName, InTheWay(lockName, st));
@@ -369,7 +366,7 @@ TLockFile OpenLockFile(const std::string& fileName, const std::string& lockName,
         ::close(fd);
         throw EFCreateError(fileName, InTheWay(lockName, st));
     }
-    return {fd};
+    return fd;
 }
 
 // The lock file still stands under its name: the holder before us removes it
@@ -391,26 +388,25 @@ TFileLock::TFileLock(const std::string& fileName) {
     for (;;) {
         if (Faulted(TFileOp::Lock))
             throw EFCreateError(fileName, errno);
-        const TLockFile file = OpenLockFile(fileName, lockName_, target);
-        TLockResult result = TLockResult::Held;
-        int errnum = 0;
-        if (file.fd >= 0) {
-            result = TryLock(file.fd);
-            errnum = errno;
-            // A file system without locks still saves, as it always did.
-            if (result == TLockResult::Unsupported ||
-                (result == TLockResult::Taken && StillNamed(file.fd, lockName_))) {
-                fd_ = file.fd;
-                return;
-            }
-            ::close(file.fd);
+        const int fd = OpenLockFile(fileName, lockName_, target);
+        const TLockResult result = fd < 0 ? TLockResult::Held : TryLock(fd);
+        const int errnum = errno;
+        // A file system without locks still saves, as it always did.
+        if (result == TLockResult::Unsupported ||
+            (result == TLockResult::Taken && StillNamed(fd, lockName_))) {
+            fd_ = fd;
+            return;
         }
+        if (fd >= 0)
+            ::close(fd);
         if (result == TLockResult::Failed)
             throw EFCreateError(fileName, errnum);
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        if (result == TLockResult::Held) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
     }
 }
 
