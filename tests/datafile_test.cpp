@@ -692,7 +692,7 @@ TEST_P(FailedWriteReasonTest, TheReportSaysWhyAfterThePlatformText) {
     ASSERT_EQ(fakes.boxes.size(), 1u);
     const std::string expected = c.message
                                      ? std::string(c.message)
-                                     : "ﾌｧｲﾙ userdata.dat を作成できません（システムのエラー: " +
+                                     : "ﾌｧｲﾙ userdata.dat を作成できません（システムのエラー：" +
                                            std::string(std::strerror(c.errnum)) + "）";
     EXPECT_EQ(fakes.boxes[0].Utf8Text(), expected + ".");
 }

@@ -60,7 +60,7 @@ std::string SystemErrorReason(int errnum) {
     default: {
         char buffer[256];
         const char* text = strerror_r(errnum, buffer, sizeof buffer);
-        return Cp932("システムのエラー: ") +
+        return Cp932("システムのエラー：") +
                Utf8ToCp932(text).value_or("errno " + std::to_string(errnum));
     }
     }
