@@ -21,6 +21,11 @@ TApplication* Application = &theApplication;
 TApplication::TApplication() = default;
 TApplication::~TApplication() {
     // Past main() the toolkit's own globals are gone: too late to take it down.
+    // The toolkit also ends the program from within when its display goes
+    // away; the windows cannot be taken down without one, so they are left to
+    // the system as well.
+    for (auto& form : forms_)
+        (void)form.release();
     (void)qt_.release();
 }
 

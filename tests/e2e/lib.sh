@@ -31,7 +31,8 @@ poll() {
     "$@"
 }
 
-# start_x [WxHxDEPTH]: a private X server on a display number of its own.
+# start_x [WxHxDEPTH]: a private X server on a display number of its own;
+# sets $display and $x_server, its process id.
 # Numbers are handed out under a lock (one file per number in $e2e_displays)
 # that stays held until the scenario and everything it started have ended:
 # the descriptor passes to every child, Xvfb included, so the number is free
@@ -43,14 +44,16 @@ start_x() {
     chmod 1777 "$e2e_displays" 2>/dev/null || true
     local number server
     for number in $(shuf -i 200-999); do
-        exec {display_lock}>>"$e2e_displays/$number" 2>/dev/null || continue
+        { exec {display_lock}>>"$e2e_displays/$number"; } 2>/dev/null || continue
         # Taken by another scenario, or by a server that is not ours.
         if ! flock -n "$display_lock" || [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
             exec {display_lock}>&-
             continue
         fi
         : >"$work/display"
-        Xvfb ":$number" -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp \
+        # -noreset: a server left by its last client resets, and refuses
+        # whoever connects meanwhile (xdpyinfo below leaves, the game comes).
+        Xvfb ":$number" -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset \
             3>"$work/display" >"$work/xvfb.log" 2>&1 &
         server=$!
         pids+=($server)
@@ -60,6 +63,7 @@ start_x() {
         poll 50 server_answered || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
         if test -s "$work/display" && kill -0 "$server" 2>/dev/null; then
             display=:$number
+            x_server=$server
             export DISPLAY=$display
             poll 50 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
             return 0
@@ -68,6 +72,17 @@ start_x() {
         exec {display_lock}>&-
     done
     fail "no free display number"
+}
+
+# start_weston: a headless Wayland compositor on its own socket ($socket) in
+# the scenario's runtime folder; sets $compositor to its process id.
+start_weston() {
+    socket=wayland-zv-e2e
+    weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
+        --shell=desktop-shell.so --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+    compositor=$!
+    pids+=($compositor)
+    poll 50 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
 }
 
 # A sound server with only a null sink, reached through its own socket.
