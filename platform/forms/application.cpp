@@ -88,6 +88,7 @@ void TApplication::HelpContext(int context) {
 void TApplication::Dispatch(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const EAbort&) {
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {

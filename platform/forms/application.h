@@ -51,10 +51,13 @@ class TApplication {
     void ShowException(const std::exception& e);
     // A modal message box with an OK button and no icon.
     void MessageBox(const std::string& text, const std::string& caption);
+    // The same with the text in UTF-8.
+    void MessageBoxUtf8(const std::string& utf8Text, const std::string& caption);
     // Shows topic `context` of HelpFile in the help viewer.
     void HelpContext(int context);
 
-    // Runs an event handler; an exception it raises is reported and the loop goes on.
+    // Runs an event handler; an exception it raises is reported (EAbort is
+    // not) and the loop goes on.
     void Dispatch(const std::function<void()>& handler);
     // Observers called after every handler Dispatch runs; the id removes one.
     int AddAfterHandler(std::function<void()> observer);
