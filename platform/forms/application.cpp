@@ -80,6 +80,10 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     ShowMessageBox(text, caption, TBoxIcon::None);
 }
 
+void TApplication::MessageBoxUtf8(const std::string& utf8Text, const std::string& caption) {
+    ShowMessageBoxUtf8(utf8Text, caption, TBoxIcon::None);
+}
+
 void TApplication::HelpContext(int context) {
     QWidget* owner = mainForm_ ? mainForm_->Window() : QApplication::activeWindow();
     ShowHelp(HelpFile, context, owner);

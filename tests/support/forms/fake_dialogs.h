@@ -5,8 +5,8 @@
 #include "platform/forms/dialogs.h"
 
 struct ShownBox {
-    std::string text;    // code page 932
-    std::string caption; // code page 932
+    std::string text;    // UTF-8
+    std::string caption; // UTF-8
     TBoxIcon icon;
     std::string Utf8Text() const;
     std::string Utf8Caption() const;
