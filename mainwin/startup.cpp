@@ -5,6 +5,7 @@
 #include "project.h"
 
 int RunZorvikVexo(int argc, char** argv) {
+    int status = 0;
     try {
         Application->Initialize(argc, argv);
         Application->SetDesktopFileName(ZV_APP_ID);
@@ -14,8 +15,10 @@ int RunZorvikVexo(int argc, char** argv) {
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e);
+        // A program that could not start tells its caller so.
+        status = 1;
     }
     MainWindow = nullptr;
     Application->Finalize();
-    return 0;
+    return status;
 }

@@ -6,11 +6,12 @@
 
 #include "players/names.h"
 
-enum class TNameFault { None, TooLong, BadCharacter };
+enum class TNameFault { None, TooLong, ControlCharacter, NoCp932Form };
 
-// representable: whether the typed text has a code page 932 form that
-// converts back to the very same text.
-TNameFault CheckPlayerName(const std::string& cp932, bool representable);
+// refused: the first typed character without a code page 932 form (UTF-8),
+// or empty when every one has a form.
+TNameFault CheckPlayerName(const std::string& cp932, const std::string& refused);
 
-// The message that refuses such a name, code page 932.
-std::string NameFaultMessage(TNameFault fault);
+// The message that refuses such a name, in UTF-8: it may name a character
+// that code page 932 cannot hold.
+std::string NameFaultMessage(TNameFault fault, const std::string& refused);

@@ -18,9 +18,10 @@ void TMainWindow::EnterClick(TObject*) {
         LoadPlayer(PlayerList->Item(selected).c_str());
     } else {
         // Refused before anything is saved; the text stays for correction.
-        const TNameFault fault = CheckPlayerName(text, NewEntry->TextIsCp932());
+        const std::string refused = NewEntry->CharacterWithoutCp932Form();
+        const TNameFault fault = CheckPlayerName(text, refused);
         if (fault != TNameFault::None) {
-            Application->MessageBox(NameFaultMessage(fault), Cp932("エントリー"));
+            Application->MessageBoxUtf8(NameFaultMessage(fault, refused), Cp932("エントリー"));
             return;
         }
         // A stray Enter must not reset a record: a stored name is registered

@@ -93,13 +93,13 @@ TEST_F(ApplicationTest, AQuestionSaysYesOrNoInJapaneseAndEnterTakesTheDefault) {
     }
 }
 
-TEST_F(ApplicationTest, StartUpWithoutASoundDeviceReportsItAndEndsWithExitCodeZero) {
+TEST_F(ApplicationTest, StartUpWithoutASoundDeviceReportsItAndEndsWithAFailureStatus) {
     fakes.wave.failOpen = true;
     fakes.wave.failText = "bomb.wav: no such file";
     WriteDataFile({1, 2, 3}); // a damaged file that must not even be read
     char name[] = "zorvik-vexo";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunZorvikVexo(1, argv), 0);
+    EXPECT_EQ(RunZorvikVexo(1, argv), 1);
     ASSERT_EQ(fakes.boxes.size(), 1u);
     EXPECT_EQ(fakes.boxes[0].text, "bomb.wav: no such file.");
     EXPECT_EQ(fakes.boxes[0].caption, "Zorvik Vexo");

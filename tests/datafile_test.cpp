@@ -537,12 +537,12 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(DamagedFile
 
 class StartUpDeathTest : public DataFileTest {
   protected:
-    // Runs the whole start-up; true when it returned 0 after one error report.
+    // Runs the whole start-up; true when it returned 1 (a failed start) after one error report.
     bool StartEndsWithTheReport(const std::string& utf8Text) {
         char name[] = "zorvik-vexo";
         char* argv[] = {name, nullptr};
         const int rc = RunZorvikVexo(1, argv);
-        return rc == 0 && fakes.boxes.size() == 1 && fakes.boxes[0].Utf8Text() == utf8Text &&
+        return rc == 1 && fakes.boxes.size() == 1 && fakes.boxes[0].Utf8Text() == utf8Text &&
                fakes.boxes[0].Utf8Caption() == "Zorvik Vexo" &&
                fakes.boxes[0].icon == TBoxIcon::Error;
     }

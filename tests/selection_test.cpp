@@ -254,11 +254,15 @@ TEST_F(SelectionTest, NamesThatDoNotFitARecordAreRefusedBeforeAnythingIsSaved) {
     const char* tooLong = "名前が長すぎます。半角31文字(全角15文字)までにしてください";
     const char* badCharacter = "名前に使えない文字が含まれています";
     const Case cases[] = {
-        {"abcdefghijklmnopqrstuvwxyz012345", tooLong}, // 32 bytes
-        {doubleBytes16, tooLong},                      // 32 bytes
-        {doubleBytes15 + "ab", tooLong},               // 32 bytes
-        {"Taro\xF0\x9F\x98\x80", badCharacter},        // an emoji
-        {"한글", badCharacter},                        // Hangul has no code page 932 form
+        {"abcdefghijklmnopqrstuvwxyz012345", tooLong},                      // 32 bytes
+        {doubleBytes16, tooLong},                                           // 32 bytes
+        {doubleBytes15 + "ab", tooLong},                                    // 32 bytes
+        {"Taro\xF0\x9F\x98\x80", "「\xF0\x9F\x98\x80」は名前に使えません"}, // an emoji
+        {"한글", "「한」は名前に使えません"}, // Hangul has no code page 932 form
+        {"𠮷野家", "「𠮷」は名前に使えません"},
+        {"ゔぁ", "「ゔ」は名前に使えません"},
+        {"Renée", "「é」は名前に使えません"},
+        {"\u00A5100", "「\u00A5」は名前に使えません"}, // its bytes read back as a backslash
         {"Ta\tro", badCharacter},
     };
     const auto bytes = DataFileOf({MakeRecord("Hanako")}, DefaultRanking());
@@ -359,45 +363,48 @@ TEST_F(SelectionTest, ADeletionDeletesOnceAndLeavesNothingSelected) {
     }
 }
 
-TEST_F(SelectionTest, NamesThatWouldNotComeBackTheSameAreRefused) {
-    // Each pair shares one code page 932 form; only the one that form converts
-    // back to is a name, so two typed names can never be one player.
+TEST_F(SelectionTest, NamesTypedInJisFormsAreStoredAsTheCodePage932FormsThatReadBackAsOthers) {
+    // Japanese input methods type these characters; code page 932 holds their
+    // bytes but reads them back as the second form, which names the same player.
     struct Case {
-        const char* refused;
-        const char* kept;
+        const char* typed;
+        const char* listed;
         const char* bytes;
     };
     const Case cases[] = {
-        {"a\u2212b", "a\uFF0Db",
-         "a\x81\x7C"
-         "b"},                           // minus sign, full-width hyphen-minus
-        {"\u00A5100", "\\100", "\\100"}, // yen sign, backslash
-        {"a\u301Cb", "a\uFF5Eb",
-         "a\x81\x60"
-         "b"}, // wave dash, full-width tilde
+        {"ゆき\u301C", "ゆき\uFF5E", "\x82\xE4\x82\xAB\x81\x60"}, // wave dash, full-width tilde
         {"a\u2016b", "a\u2225b",
          "a\x81\x61"
          "b"}, // double vertical line, parallel to
+        {"a\u2212b", "a\uFF0Db",
+         "a\x81\x7C"
+         "b"},                            // minus sign, full-width hyphen-minus
+        {"\u00A2", "\uFFE0", "\x81\x91"}, // cent sign, full-width cent sign
+        {"\u00A3", "\uFFE1", "\x81\x92"}, // pound sign, full-width pound sign
+        {"\u00AC", "\uFFE2", "\x81\xCA"}, // not sign, full-width not sign
+        {"a\u2014b", "a\u2015b",
+         "a\x81\x5C"
+         "b"}, // em dash, horizontal bar
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kept);
+        SCOPED_TRACE(c.listed);
         std::filesystem::remove(DataFile());
         fakes.boxes.clear();
         MakeWindow();
-        Type(c.refused);
+        Type(c.typed);
         Confirm();
-        ASSERT_EQ(fakes.boxes.size(), 1u);
-        EXPECT_EQ(fakes.boxes[0].Utf8Text(), "名前に使えない文字が含まれています");
-        EXPECT_FALSE(std::filesystem::exists(DataFile()));
-        ExpectStillSelecting();
-
-        Type(c.kept);
-        Confirm();
-        EXPECT_EQ(fakes.boxes.size(), 1u);
+        EXPECT_TRUE(fakes.boxes.empty());
         const auto file = ParseDataFile(ReadDataFile());
         ASSERT_EQ(file.players.size(), 1u);
         EXPECT_EQ(RecordName(file.players[0]), c.bytes);
         ExpectGameStarted();
+
+        auto& next = MakeWindow();
+        ASSERT_EQ(next.PlayerList->Count(), 1);
+        EXPECT_EQ(Cp932ToUtf8(next.PlayerList->Item(0)), c.listed);
+        Type(c.listed); // the same bytes: the same player's name
+        EXPECT_EQ(next.NewEntry->Text(), c.bytes);
+        EXPECT_EQ(next.NewEntry->CharacterWithoutCp932Form(), "");
     }
 }
 

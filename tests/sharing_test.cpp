@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include "platform/files/filestream.h"
+#include "platform/process/exception.h"
+#include "platform/process/signals.h"
 #include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/names.h"
@@ -270,6 +275,49 @@ TEST_F(SharedFileTest, ASaveKeepsWhatAnotherCopyPlayedWithTheSamePlayer) {
         // Saved again with nothing played since: nothing counted twice.
         StorePlayer(fileName_, player, origin, ranking_);
         EXPECT_EQ(FileBytes(), bytes);
+    }
+}
+
+// In a child process, since a signal once caught stays caught: a save waits
+// for the lock another holds; once the busy cursor shows, `signal` comes.
+// Exits 0 when the wait ended without saving and the cursor is back.
+void SaveUntilSignalled(int signal, const std::string& fileName,
+                        TPlayerRecord (&ranking)[RankingPlaces], const std::vector<uint8_t>& before,
+                        const std::function<std::vector<uint8_t>()>& bytes) {
+    CatchTerminationSignals([](int) {});
+    TFileLock held(fileName);
+    std::thread signaller([signal] {
+        for (int i = 0; i < 500; ++i) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            if (cursor && cursor->shape() == Qt::WaitCursor)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(getpid(), signal);
+    });
+    signaller.detach();
+    int status = 1;
+    try {
+        TPlayerRecord player = {};
+        SetName(player, "late");
+        StorePlayer(fileName, player, ranking);
+    } catch (const EAbort&) {
+        status = bytes() == before && !QGuiApplication::overrideCursor() ? 0 : 2;
+    } catch (...) {
+        status = 3;
+    }
+    _exit(status);
+}
+
+TEST_F(SharedFileTest, ATerminationSignalEndsTheWaitForTheLockWithNothingSaved) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    StorePlayer(fileName_, Looper(1), ranking_);
+    const auto before = FileBytes();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            SaveUntilSignalled(signal, fileName_, ranking_, before, [this] { return FileBytes(); }),
+            testing::ExitedWithCode(0), "")
+            << strsignal(signal);
     }
 }
 

@@ -48,6 +48,30 @@ TEST(Text, ExactConversionRefusesCharactersThatComeBackAsOthers) {
     }
 }
 
+TEST(Text, TypedTextTakesTheBytesOfJisFormsAndNamesTheFirstCharacterWithoutAForm) {
+    struct Case {
+        const char* utf8;
+        const char* cp932;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"\u301C\u2016\u2212\u00A2\u00A3\u00AC\u2014",
+         "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C", ""},
+        {"\uFF5E\u2225\uFF0D\uFFE0\uFFE1\uFFE2\u2015",
+         "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x5C", ""},
+        {"Taro \u6F22", "Taro \x8A\xBF", ""},
+        {"a\U00020BB7b\u00E9", "a?b?", "\U00020BB7"}, // the first of two
+        {"\u3094", "?", "\u3094"},
+        {"\u00A5", "?", "\u00A5"}, // code page 932 reads its byte as a backslash
+        {"\xF0\x9F\x98\x80!", "?!", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        const TTypedCp932 typed = TypedToCp932(c.utf8);
+        EXPECT_EQ(typed.cp932, c.cp932) << c.utf8;
+        EXPECT_EQ(typed.refused, c.refused) << c.utf8;
+    }
+}
+
 TEST(Text, ACutNeverSplitsADoubleByteCharacter) {
     const std::string kanji = Cp932("漢字"); // two double-byte characters
     struct Case {

@@ -6,12 +6,15 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/process/busy.h"
 #include "platform/process/exception.h"
+#include "platform/process/signals.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -385,6 +388,7 @@ TFileLock::TFileLock(const std::string& fileName) {
     lockName_ = target + ".lock";
     const auto deadline = std::chrono::steady_clock::now() + LockPatience;
     auto pause = std::chrono::milliseconds(1);
+    std::optional<TBusyCursor> busy;
     for (;;) {
         if (Faulted(TFileOp::Lock))
             throw EFCreateError(fileName, errno);
@@ -402,8 +406,14 @@ TFileLock::TFileLock(const std::string& fileName) {
         if (result == TLockResult::Failed)
             throw EFCreateError(fileName, errnum);
         if (result == TLockResult::Held) {
+            // The event loop cannot see a signal while we wait: it ends the
+            // wait, and the save, as the close box would.
+            if (CaughtSignal() != 0)
+                throw EAbort();
             if (std::chrono::steady_clock::now() >= deadline)
                 throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
+            if (!busy)
+                busy.emplace();
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }

@@ -83,7 +83,8 @@ class TFileReplacement : public TFileStream {
 // construction to destruction. Two copies of the program, on one machine or
 // on two over a network share, never interleave their updates. Reads alone
 // need none: a replacement makes each file whole. Waits a bounded time for
-// another holder; throws EFCreateError with the reason.
+// another holder, with a busy cursor; throws EFCreateError with the reason,
+// or EAbort when SIGINT, SIGTERM or SIGHUP comes meanwhile.
 class TFileLock {
   public:
     explicit TFileLock(const std::string& fileName);

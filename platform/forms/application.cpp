@@ -21,6 +21,11 @@ TApplication* Application = &theApplication;
 TApplication::TApplication() = default;
 TApplication::~TApplication() {
     // Past main() the toolkit's own globals are gone: too late to take it down.
+    // The toolkit also ends the program from within when its display goes
+    // away; the windows cannot be taken down without one, so they are left to
+    // the system as well.
+    for (auto& form : forms_)
+        (void)form.release();
     (void)qt_.release();
 }
 
@@ -82,6 +87,10 @@ bool TApplication::AskYesNo(const std::string& text, const std::string& caption,
     return answer == TBoxAnswer::Yes;
 }
 
+void TApplication::MessageBoxUtf8(const std::string& utf8Text, const std::string& caption) {
+    ShowMessageBoxUtf8(utf8Text, caption, TBoxIcon::None);
+}
+
 void TApplication::HelpContext(int context) {
     QWidget* owner = mainForm_ ? mainForm_->Window() : QApplication::activeWindow();
     ShowHelp(HelpFile, context, owner);
@@ -90,6 +99,7 @@ void TApplication::HelpContext(int context) {
 void TApplication::Dispatch(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const EAbort&) {
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {

@@ -53,10 +53,13 @@ class TApplication {
     void MessageBox(const std::string& text, const std::string& caption);
     // A modal question with はい and いいえ and no icon; true for はい.
     bool AskYesNo(const std::string& text, const std::string& caption, bool yesByDefault);
+    // The same with the text in UTF-8.
+    void MessageBoxUtf8(const std::string& utf8Text, const std::string& caption);
     // Shows topic `context` of HelpFile in the help viewer.
     void HelpContext(int context);
 
-    // Runs an event handler; an exception it raises is reported and the loop goes on.
+    // Runs an event handler; an exception it raises is reported (EAbort is
+    // not) and the loop goes on.
     void Dispatch(const std::function<void()>& handler);
     // Observers called after every handler Dispatch runs; the id removes one.
     int AddAfterHandler(std::function<void()> observer);

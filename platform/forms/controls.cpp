@@ -237,16 +237,11 @@ TEdit::TEdit(QLineEdit* edit) : TControl(edit), edit_(edit) {
 TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const {
-    std::string out;
-    for (const QChar c : edit_->text()) {
-        auto bytes = ToCp932(QString(c));
-        out += bytes ? *bytes : std::string("?");
-    }
-    return out;
+    return TypedToCp932(edit_->text().toStdString()).cp932;
 }
 
-bool TEdit::TextIsCp932() const {
-    return Utf8ToCp932Exact(edit_->text().toStdString()).has_value();
+std::string TEdit::CharacterWithoutCp932Form() const {
+    return TypedToCp932(edit_->text().toStdString()).refused;
 }
 void TEdit::SetText(const std::string& cp932) {
     edit_->setText(FromCp932(cp932));

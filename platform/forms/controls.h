@@ -111,11 +111,12 @@ class TEdit : public TControl {
     explicit TEdit(QLineEdit* edit);
     ~TEdit() override;
 
-    // The text in code page 932; characters without a code page 932 form come
-    // out as '?'. TextIsCp932 tells whether the text converts to code page 932
-    // and back to the very same text.
+    // The text in code page 932 as typed text converts (see TypedToCp932);
+    // characters without a code page 932 form come out as '?'.
     std::string Text() const;
-    bool TextIsCp932() const;
+    // The first character of the text without a code page 932 form (UTF-8),
+    // or empty.
+    std::string CharacterWithoutCp932Form() const;
     void SetText(const std::string& cp932);
     void SetTextUtf8(const std::string& utf8); // what a user may type, representable or not
 

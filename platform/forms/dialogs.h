@@ -8,7 +8,11 @@ enum class TBoxIcon { None, Error };
 // Shows a modal box with an OK button and returns when it is closed.
 // Texts are code page 932.
 void ShowMessageBox(const std::string& text, const std::string& caption, TBoxIcon icon);
+// The same with the text in UTF-8: for a text that names a character code
+// page 932 has no form for.
+void ShowMessageBoxUtf8(const std::string& utf8Text, const std::string& caption, TBoxIcon icon);
 
+// Receives the texts in UTF-8.
 using TMessageBoxHook =
     std::function<void(const std::string& text, const std::string& caption, TBoxIcon icon)>;
 // Replaces the boxes (tests); an empty hook restores the real ones.

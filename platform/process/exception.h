@@ -18,6 +18,12 @@ class Exception : public std::runtime_error {
     std::string Message() const { return what(); }
 };
 
+// Ends what the program was doing without a report: the program is ending.
+class EAbort : public Exception {
+  public:
+    EAbort() : Exception("aborted") {}
+};
+
 // A file could not be opened for reading.
 class EFOpenError : public Exception {
   public:

@@ -1,5 +1,6 @@
 #include "platform/text/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -70,6 +71,54 @@ std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) {
     if (!cp932 || Cp932ToUtf8(*cp932) != utf8)
         return std::nullopt;
     return cp932;
+}
+
+namespace {
+
+// The characters an input method types in their JIS form, with the code page
+// 932 bytes that stand for them.
+struct TJisForm {
+    std::string_view utf8;
+    std::string_view cp932;
+};
+constexpr TJisForm JisForms[] = {
+    {"\u301C", "\x81\x60"}, {"\u2016", "\x81\x61"}, {"\u2212", "\x81\x7C"}, {"\u00A2", "\x81\x91"},
+    {"\u00A3", "\x81\x92"}, {"\u00AC", "\x81\xCA"}, {"\u2014", "\x81\x5C"},
+};
+
+// The length of the UTF-8 sequence that a lead byte opens (1 for a stray byte).
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+std::optional<std::string> CharacterToCp932(std::string_view character) {
+    for (const TJisForm& form : JisForms)
+        if (form.utf8 == character)
+            return std::string(form.cp932);
+    return Utf8ToCp932Exact(character);
+}
+
+} // namespace
+
+TTypedCp932 TypedToCp932(std::string_view utf8) {
+    TTypedCp932 typed;
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t length =
+            std::min(Utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+        const std::string_view character = utf8.substr(at, length);
+        const auto bytes = CharacterToCp932(character);
+        if (!bytes && typed.refused.empty())
+            typed.refused = character;
+        typed.cp932 += bytes ? *bytes : std::string("?");
+        at += length;
+    }
+    return typed;
 }
 
 bool Cp932LeadByte(unsigned char byte) {

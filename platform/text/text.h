@@ -16,6 +16,18 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // both become 81 7C), and such a text would not stay itself.
 std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8);
 
+// A typed text as code page 932. Japanese input methods type a few
+// characters in their JIS form (U+301C WAVE DASH, U+2016, U+2212, U+00A2,
+// U+00A3, U+00AC, U+2014) where code page 932 reads its bytes as another code
+// point (U+FF5E FULLWIDTH TILDE for 81 60): those take the bytes that stand
+// for them, so that both forms give the same bytes. Every other character
+// must convert back to itself.
+struct TTypedCp932 {
+    std::string cp932;   // the text's bytes, '?' for each character without a form
+    std::string refused; // the first character without a form (UTF-8), or empty
+};
+TTypedCp932 TypedToCp932(std::string_view utf8);
+
 // A text of the sources (UTF-8) as code page 932; for texts known to convert.
 std::string Cp932(std::string_view utf8);
 

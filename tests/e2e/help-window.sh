@@ -26,6 +26,9 @@ centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
     fail "the help window at $X,$Y is not over the game window at $game_x,$game_y"
 say "F10 and ヘルプ opened 'Zorvik Vexo ヘルプ', owned by the game window and placed over it"
 
+# No window manager gives the new window the focus as a desktop would, and
+# the game's own request for it may still be on its way: ask for it here.
+xdotool windowfocus --sync "$help"
 xdotool key Escape
 help_gone() { ! find_help; }
 poll 30 help_gone || fail "Esc did not close the help window"

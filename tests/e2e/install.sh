@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed game: cmake --install into a temporary DESTDIR puts every file
-# where a desktop looks for it; both validators accept the entry and the
-# metainfo; --help and --version answer without a display; the launcher,
+# where a desktop looks for it, the README with the pictures and pages it
+# links; both validators accept the entry and the metainfo; --help and
+# --version answer without a display; the launcher,
 # started from / with a fresh HOME, prepares ~/.local/share/zorvik-vexo and the
 # game saves there; the uninstall removes every installed file and keeps the data.
 source "$(dirname "$0")/lib.sh"
@@ -55,6 +56,16 @@ manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/zorvik-vexo.6" 
     fail "man cannot read the manual page"
 [ ! -s "$work/man.log" ] || fail "the manual page has faults: $(cat "$work/man.log")"
 grep -q "ZORVIK-VEXO(6)" <<<"$manual" || fail "the manual page is not in section 6"
+passed=$((passed + 1))
+
+# Every picture and page the installed README links to is installed beside it.
+doc=$root/usr/share/doc/zorvik-vexo
+links=$(grep -o '](docs/[^)]*)' "$doc/README.md" | sed 's/^](//; s/)$//' | sort -u)
+[ -n "$links" ] || fail "the installed README links nothing under docs/"
+for link in $links; do
+    [ -f "$doc/$link" ] || fail "the installed README links $link, which is not installed"
+done
+say "the installed README's $(wc -w <<<"$links") links to docs/ are installed beside it"
 passed=$((passed + 1))
 
 # No display at all: the answers come before the toolkit starts.

@@ -17,6 +17,9 @@ e2e_cleanup() {
     rm -rf "$work"
 }
 trap e2e_cleanup EXIT
+# A runtime folder of its own, so that no two scenarios share one.
+mkdir -m 700 "$work/xdg-runtime"
+export XDG_RUNTIME_DIR=$work/xdg-runtime
 fail() { echo "$e2e_name: $*" >&2; exit 1; }
 say() { echo "$e2e_name: $*"; }
 
@@ -28,15 +31,58 @@ poll() {
     "$@"
 }
 
-# start_x [WxHxDEPTH]: a private X server on a display number nobody uses;
-# the server picks the number itself, so scenarios started at once never share one.
+# start_x [WxHxDEPTH]: a private X server on a display number of its own;
+# sets $display and $x_server, its process id.
+# Numbers are handed out under a lock (one file per number in $e2e_displays)
+# that stays held until the scenario and everything it started have ended:
+# the descriptor passes to every child, Xvfb included, so the number is free
+# again only once our server and its sockets are gone. A server shutting down
+# can then never remove the socket of the next one on the same number.
+e2e_displays=/tmp/zv-e2e-displays
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    poll 50 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    display=:$(head -n 1 "$work/display")
-    export DISPLAY=$display
-    poll 50 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+    mkdir -p "$e2e_displays"
+    chmod 1777 "$e2e_displays" 2>/dev/null || true
+    local number server
+    for number in $(shuf -i 200-999); do
+        { exec {display_lock}>>"$e2e_displays/$number"; } 2>/dev/null || continue
+        # Taken by another scenario, or by a server that is not ours.
+        if ! flock -n "$display_lock" || [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
+            exec {display_lock}>&-
+            continue
+        fi
+        : >"$work/display"
+        # -noreset: a server left by its last client resets, and refuses
+        # whoever connects meanwhile (xdpyinfo below leaves, the game comes).
+        Xvfb ":$number" -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset \
+            3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        server=$!
+        pids+=($server)
+        # The number comes back once the server listens; a server that found
+        # the number in use by someone else ends, and the next number is tried.
+        server_answered() { test -s "$work/display" || ! kill -0 "$server" 2>/dev/null; }
+        poll 50 server_answered || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        if test -s "$work/display" && kill -0 "$server" 2>/dev/null; then
+            display=:$number
+            x_server=$server
+            export DISPLAY=$display
+            poll 50 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+            return 0
+        fi
+        wait "$server" 2>/dev/null || true
+        exec {display_lock}>&-
+    done
+    fail "no free display number"
+}
+
+# start_weston: a headless Wayland compositor on its own socket ($socket) in
+# the scenario's runtime folder; sets $compositor to its process id.
+start_weston() {
+    socket=wayland-zv-e2e
+    weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
+        --shell=desktop-shell.so --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+    compositor=$!
+    pids+=($compositor)
+    poll 50 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
 }
 
 # A sound server with only a null sink, reached through its own socket.

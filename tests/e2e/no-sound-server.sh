@@ -6,9 +6,6 @@ source "$(dirname "$0")/lib.sh"
 start_x
 export PULSE_SERVER=unix:$work/no-such-socket
 unset SDL_AUDIODRIVER
-# Qt says a word of its own without a runtime directory; give it one.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
 start_game "$work/game"
 wait_window
 

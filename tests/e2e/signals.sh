@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end the game within a second, as the close box
-# does (nothing saved), and the process dies by that signal.
+# does (nothing saved), and the process dies by that signal: on the selection
+# panel, and while a save waits for the lock another program holds.
 source "$(dirname "$0")/lib.sh"
 start_x
 start_sound
@@ -17,6 +18,33 @@ for sig in TERM INT HUP; do
     [ "$status" -eq "$expected" ] || fail "after SIG$sig the exit status is $status, not $expected"
     [ ! -e "$work/$sig/userdata.dat" ] || fail "SIG$sig saved a data file"
     say "SIG$sig ended the game with status $status, nothing saved"
+    passed=$((passed + 1))
+done
+# A registration whose save waits for a lock held by another program.
+hold_lock() {
+    exec python3 -c 'import fcntl, sys, time
+f = open(sys.argv[1], "a")
+fcntl.lockf(f, fcntl.LOCK_EX)
+print("held", flush=True)
+time.sleep(120)' "$1"
+}
+for sig in TERM INT HUP; do
+    dir=$work/waiting-$sig
+    start_game "$dir"
+    wait_window
+    hold_lock "$dir/userdata.dat.lock" >"$work/lock-$sig" &
+    pids+=($!)
+    poll 50 grep -q held "$work/lock-$sig" || fail "could not hold the lock"
+    register_player 'Late'
+    sleep 1 # the save is waiting now
+    kill -s "$sig" "$game"
+    poll 10 game_gone || fail "SIG$sig did not end a save waiting for the lock within a second"
+    status=0
+    wait "$game" || status=$?
+    expected=$((128 + $(kill -l "$sig")))
+    [ "$status" -eq "$expected" ] || fail "after SIG$sig during the wait the exit status is $status, not $expected"
+    [ ! -e "$dir/userdata.dat" ] || fail "SIG$sig during the wait saved a data file"
+    say "SIG$sig ended a save waiting for the lock with status $status, nothing saved"
     passed=$((passed + 1))
 done
 echo "$passed passed, 0 failed"

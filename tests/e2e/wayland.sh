@@ -9,13 +9,7 @@ build=$(dirname "$binary")
 id=$(sed -n 's/^#define ZV_APP_ID "\(.*\)"$/\1/p' "$build/generated/project.h")
 [ -n "$id" ] || fail "no desktop id in $build/generated/project.h"
 
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket=wayland-zv-e2e
-weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
-    --shell=desktop-shell.so --width=1024 --height=768 >"$work/weston.log" 2>&1 &
-pids+=($!)
-poll 50 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
+start_weston
 say "weston $(weston --version | sed 's/^weston //') headless, socket $socket"
 
 start_sound

@@ -1,10 +1,8 @@
 #include "support/forms/fake_dialogs.h"
 
-#include "platform/text/text.h"
-
 std::string ShownBox::Utf8Text() const {
-    return Cp932ToUtf8(text);
+    return text;
 }
 std::string ShownBox::Utf8Caption() const {
-    return Cp932ToUtf8(caption);
+    return caption;
 }

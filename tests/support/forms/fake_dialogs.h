@@ -5,8 +5,8 @@
 #include "platform/forms/dialogs.h"
 
 struct ShownBox {
-    std::string text;    // code page 932
-    std::string caption; // code page 932
+    std::string text;    // UTF-8
+    std::string caption; // UTF-8
     TBoxIcon icon;
     bool question;            // はい / いいえ rather than OK
     TBoxAnswer defaultAnswer; // of a question
