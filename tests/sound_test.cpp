@@ -13,6 +13,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A PCM wave file of `frames` frames of a loud square wave whose header
+// declares `declaredFrames` (the same when 0).
+std::string Wave(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames,
+                 uint32_t declaredFrames = 0) {
+    auto le = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>(value >> (8 * i) & 0xff);
+    };
+    const uint32_t frameBytes = channels * bits / 8;
+    const uint32_t dataBytes = (declaredFrames ? declaredFrames : frames) * frameBytes;
+    std::string out = "RIFF";
+    le(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    le(out, 16, 4);
+    le(out, 1, 2);
+    le(out, channels, 2);
+    le(out, rate, 4);
+    le(out, rate * frameBytes, 4);
+    le(out, frameBytes, 2);
+    le(out, bits, 2);
+    out += "data";
+    le(out, dataBytes, 4);
+    for (uint32_t i = 0; i < frames * frameBytes; ++i)
+        out += static_cast<char>(i / frameBytes / 20 % 2 ? 0x10 : 0xf0);
+    return out;
+}
+
 // The real device, in a directory of its own, with no sound server to reach.
 class RealSoundTest : public ::testing::Test {
   protected:
@@ -64,6 +91,11 @@ TEST_F(RealSoundTest, ABadSoundFileIsReportedInPlainWords) {
         {"text.wav", "this is no sound", false,
          "サウンドファイル %s は再生できる音声ファイルではありません"},
         {"cut.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16), false,
+         "サウンドファイル %s は再生できる音声ファイルではありません"},
+        // Too long for a hit: refused, the second from its header alone.
+        {"six-seconds.wav", Wave(1, 8000, 8, 6 * 8000), false,
+         "サウンドファイル %s は再生できる音声ファイルではありません"},
+        {"an-hour.wav", Wave(2, 44100, 16, 4410, 3600 * 44100), false,
          "サウンドファイル %s は再生できる音声ファイルではありません"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
+
 namespace {
 
 // A short buffer keeps a key's sound close to the key; the server only runs
@@ -10,6 +12,8 @@ constexpr pa_usec_t TargetLatency = 5 * PA_USEC_PER_MSEC;
 // After a sound ends the stream stays this long, so the hits of a game find
 // it open; then it is closed until the next hit.
 constexpr pa_usec_t StayAwake = 2000 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t FirstRetryWait = 250 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t MaxRetryWait = 8000 * PA_USEC_PER_MSEC;
 
 pa_sample_format_t PulseFormat(TSampleFormat format) {
     switch (format) {
@@ -36,27 +40,29 @@ void Forget(pa_operation* operation) {
 struct TSoundOutput::TStream {
     TWaveData wave;
     pa_sample_spec sampleSpec{};
+    pa_channel_map channelMap{};
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* sleepTimer = nullptr;
     bool pending = false; // a sound waits for its stream
+    pa_usec_t hitTime = 0;
+    pa_usec_t lastAttempt = 0;
+    pa_usec_t retryWait = FirstRetryWait;
 
     explicit TStream(TWaveData data) : wave(std::move(data)) {
         sampleSpec.format = PulseFormat(wave.format);
         sampleSpec.rate = wave.rate;
         sampleSpec.channels = wave.channels;
+        // Wave files order their channels so; the server remixes what the
+        // sink lacks, and resamples.
+        pa_channel_map_init_extend(&channelMap, wave.channels, PA_CHANNEL_MAP_WAVEEX);
         if (!pa_sample_spec_valid(&sampleSpec))
             return;
         loop = pa_threaded_mainloop_new();
         if (!loop)
             return;
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorvik Vexo");
-        if (!context)
-            return;
-        pa_context_set_state_callback(context, &TStream::OnContextState, this);
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            return;
+        Connect();
         pa_threaded_mainloop_start(loop);
     }
 
@@ -65,15 +71,50 @@ struct TSoundOutput::TStream {
             pa_threaded_mainloop_stop(loop);
         // The loop's thread has ended: what follows only closes sockets and
         // frees memory, and asks the server nothing.
-        if (sleepTimer)
-            pa_threaded_mainloop_get_api(loop)->time_free(sleepTimer);
-        DropStream();
-        if (context) {
-            pa_context_disconnect(context);
-            pa_context_unref(context);
-        }
+        DropContext();
         if (loop)
             pa_threaded_mainloop_free(loop);
+    }
+
+    void Connect() {
+        lastAttempt = pa_rtclock_now();
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorvik Vexo");
+        if (!context)
+            return;
+        pa_context_set_state_callback(context, &TStream::OnContextState, this);
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            DropContext();
+    }
+
+    void DropContext() {
+        if (sleepTimer) {
+            pa_threaded_mainloop_get_api(loop)->time_free(sleepTimer);
+            sleepTimer = nullptr;
+        }
+        DropStream();
+        if (!context)
+            return;
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+
+    // A server that went away may come back (desktops restart theirs): a hit
+    // tries again, but no sooner than a wait that doubles with every failure,
+    // so nothing runs while no server is there.
+    bool Reconnected() {
+        if (context) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED)
+                return true;
+            DropContext();
+            retryWait = std::min(retryWait * 2, MaxRetryWait);
+        }
+        if (pa_rtclock_now() - lastAttempt < retryWait)
+            return false;
+        Connect();
+        return context != nullptr;
     }
 
     void Lock() { pa_threaded_mainloop_lock(loop); }
@@ -92,16 +133,27 @@ struct TSoundOutput::TStream {
 
     static void OnContextState(pa_context* context, void* self) {
         auto& s = *static_cast<TStream*>(self);
-        const pa_context_state_t state = pa_context_get_state(context);
-        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
-            s.DropStream(); // the server is gone: silent from now on
+        switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY:
+            s.retryWait = FirstRetryWait;
+            // The hit that connected sounds now, unless it would already have ended.
+            if (s.pending && pa_rtclock_now() - s.hitTime < s.wave.DurationMs() * PA_USEC_PER_MSEC)
+                s.OpenStream();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            s.DropStream(); // silent until a hit finds the server back
+            break;
+        default:
+            break;
+        }
     }
 
     // A stream, even a corked one, keeps the server working at its latency, so
     // the stream exists only while sounds play: a hit opens it and writes the
     // sound as soon as it is ready, one local round trip later.
     void OpenStream() {
-        stream = pa_stream_new(context, "bomb", &sampleSpec, nullptr);
+        stream = pa_stream_new(context, "bomb", &sampleSpec, &channelMap);
         if (!stream)
             return;
         pa_stream_set_state_callback(stream, &TStream::OnStreamState, this);
@@ -141,9 +193,12 @@ struct TSoundOutput::TStream {
     }
 
     void Play() {
-        if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
+        if (!Reconnected())
             return;
         pending = true;
+        hitTime = pa_rtclock_now();
+        if (pa_context_get_state(context) != PA_CONTEXT_READY)
+            return; // sounds once connected
         if (!stream)
             OpenStream();
         else if (Ready())

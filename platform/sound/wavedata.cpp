@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <optional>
 
 #include "platform/process/exception.h"
@@ -37,6 +40,44 @@ uint32_t BytesPerSample(TSampleFormat format) {
     return 1;
 }
 
+// A hit's sound is short: a longer one is no sound for a hit, and it would be
+// read and held whole.
+constexpr uint64_t MaxDurationMs = 5000;
+constexpr uint64_t MaxSampleBytes = 8u << 20;
+
+uint32_t Le32(const unsigned char* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// What the file's header says its sound lasts, in milliseconds, without
+// reading the samples; nothing when the header does not say.
+std::optional<uint64_t> DeclaredDurationMs(const std::string& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    unsigned char riff[12];
+    if (!file.read(reinterpret_cast<char*>(riff), sizeof riff) ||
+        std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    uint32_t bytesPerSecond = 0;
+    unsigned char chunk[8];
+    while (file.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const uint32_t size = Le32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char format[16];
+            if (!file.read(reinterpret_cast<char*>(format), sizeof format))
+                return std::nullopt;
+            bytesPerSecond = Le32(format + 8);
+            file.seekg(size - sizeof format + (size & 1), std::ios::cur);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (bytesPerSecond == 0)
+                return std::nullopt;
+            return uint64_t{size} * 1000 / bytesPerSecond;
+        } else {
+            file.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return std::nullopt;
+}
+
 [[noreturn]] void NotPlayable(const std::string& fileName) {
     throw EMediaDeviceError(Cp932("サウンドファイル ") + fileName +
                             Cp932(" は再生できる音声ファイルではありません"));
@@ -59,6 +100,11 @@ TWaveData ReadWaveFile(const std::string& fileName) {
     SDL_RWops* file = SDL_RWFromFile(fileName.c_str(), "rb");
     if (!file)
         throw EMediaDeviceError(Cp932("サウンドファイル ") + fileName + Cp932(" を開けません"));
+    const auto declared = DeclaredDurationMs(fileName);
+    if (declared && *declared > MaxDurationMs) {
+        SDL_RWclose(file);
+        NotPlayable(fileName);
+    }
     SDL_AudioSpec audio{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -74,7 +120,8 @@ TWaveData ReadWaveFile(const std::string& fileName) {
     }
     SDL_FreeWAV(buffer);
     if (!format || wave.rate == 0 || wave.channels == 0 || wave.channels > 8 ||
-        wave.samples.size() < wave.FrameBytes())
+        wave.samples.size() < wave.FrameBytes() || wave.samples.size() > MaxSampleBytes ||
+        wave.DurationMs() > MaxDurationMs)
         NotPlayable(fileName);
     wave.samples.resize(wave.samples.size() / wave.FrameBytes() * wave.FrameBytes());
     return wave;

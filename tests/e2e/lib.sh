@@ -85,18 +85,83 @@ start_weston() {
     poll 50 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
 }
 
-# A sound server with only a null sink, reached through its own socket.
+# start_sound [pulseaudio|pipewire]: a sound server with only a null sink,
+# reached through its own socket; PipeWire comes with its session manager, its
+# PulseAudio server and a bus of their own. $sound_pid is the server the game
+# talks to, $sound_pids every process of it.
+sound_kind=pulseaudio
 start_sound() {
-    mkdir -p "$work/pulse"
-    HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-        --load="module-null-sink" \
-        --load="module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
-        >"$work/pulse.log" 2>&1 &
-    sound_pid=$!
-    pids+=($sound_pid)
-    export PULSE_SERVER=unix:$work/pulse/socket
-    poll 50 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+    sound_kind=${1:-$sound_kind}
+    mkdir -p -m 700 "$work/pulse"
+    sound_pids=()
+    if [ "$sound_kind" = pipewire ]; then
+        start_pipewire
+    else
+        HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+            --load="module-null-sink sink_name=null" \
+            --load="module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
+            >>"$work/pulse.log" 2>&1 &
+        sound_pid=$!
+        sound_pids=("$sound_pid")
+        pids+=($sound_pid)
+        export PULSE_SERVER=unix:$work/pulse/socket
+        poll 50 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+    fi
     export SDL_AUDIODRIVER=pulseaudio
+}
+start_pipewire() {
+    local runtime=$work/pulse pid
+    export PULSE_SERVER=unix:$runtime/pulse/native
+    (
+        export HOME=$runtime XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
+            XDG_STATE_HOME=$runtime/state DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
+        [ -S "$runtime/bus" ] || { dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" \
+            >>"$work/pulse.log" 2>&1 & echo $! >"$runtime/bus.pid"; }
+        poll 50 test -S "$runtime/bus"
+        rm -f "$runtime/pipewire-0" "$runtime/pulse/native"
+        pipewire >>"$work/pulse.log" 2>&1 & echo $! >"$runtime/pipewire.pid"
+        poll 50 test -S "$runtime/pipewire-0"
+        wireplumber >>"$work/pulse.log" 2>&1 & echo $! >"$runtime/wireplumber.pid"
+        pipewire-pulse >>"$work/pulse.log" 2>&1 & echo $! >"$runtime/pipewire-pulse.pid"
+    )
+    for pid in bus pipewire wireplumber pipewire-pulse; do pids+=($(cat "$runtime/$pid.pid")); done
+    sound_pid=$(cat "$runtime/pipewire-pulse.pid")
+    sound_pids=("$(cat "$runtime/pipewire.pid")" "$(cat "$runtime/wireplumber.pid")" "$sound_pid")
+    poll 50 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+    pactl load-module module-null-sink sink_name=null >/dev/null || fail "no null sink"
+    poll 50 sink_is_default || fail "the null sink did not become the default"
+}
+sink_is_default() { pactl info 2>/dev/null | grep -q '^Default Sink: null$'; }
+
+# kill_sound: the sound server ends as if killed (its bus stays).
+kill_sound() {
+    local pid
+    for pid in "${sound_pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "${sound_pids[@]}"; do while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done; done
+}
+
+# record_sink: records the null sink's monitor; heard_soon says whether
+# anything but silence comes out of it within 3 s (an idle null sink renders
+# in blocks of up to 2 s), and ends the recording.
+record_sink() {
+    parec -d null.monitor --raw --format=s16le --channels=1 --rate=48000 --latency-msec=20 \
+        >"$work/sink.raw" 2>>"$work/pulse.log" &
+    recorder=$!
+    pids+=($recorder)
+    sleep 0.3
+}
+loud() {
+    python3 -c 'import array, sys
+data = open(sys.argv[1], "rb").read()
+samples = array.array("h", data[: len(data) // 2 * 2])
+sys.exit(0 if samples and max(map(abs, samples)) > 1000 else 1)' "$work/sink.raw"
+}
+heard_soon() {
+    local status=0
+    poll 30 loud || status=1
+    kill "$recorder" 2>/dev/null || true
+    wait "$recorder" 2>/dev/null || true
+    return $status
 }
 
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lsan.supp:print_suppressions=0"
