@@ -556,6 +556,36 @@ TEST_F(EndOfGameSaveTest, AFailedSaveKeepsEverythingForTheExitCommand) {
 
 } // namespace
 
+std::vector<std::string> Utf8(const std::vector<std::string>& cp932Lines) {
+    std::vector<std::string> lines;
+    for (const std::string& line : cp932Lines)
+        lines.push_back(Cp932ToUtf8(line));
+    return lines;
+}
+
+// What a screen reader reads changes with the screen, not with every step of it.
+TEST_F(KeysTest, ThePlayAreaReadsTheRingWaitingForAThenTheWholeResult) {
+    Peer().StartGame();
+    EXPECT_TRUE(Window().MainScreen->ScreenText().empty());
+    for (int guard = 0; Peer().GameState() != gsReady && guard < 20; ++guard)
+        Tick(51);
+    ASSERT_EQ(Peer().GameState(), gsReady);
+    EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()),
+              std::vector<std::string>{"A キーでスタート"});
+
+    PlayGame(100);
+    for (int guard = 0; Peer().GameState() != gsResults && guard < 50; ++guard)
+        Tick(81);
+    ASSERT_EQ(Peer().GameState(), gsResults);
+    const std::vector<std::string> results = {
+        "クリアタイム：2.500秒(誤打0)", "１打平均　　：0.096秒", "タイプ速度　：624.000打/分",
+        "** 最短記録更新!! **",         "1位にランクイン!!",     "Hit space key.",
+    };
+    EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
+    Tick(81); // the replay goes on; the text was whole from its start
+    EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
+}
+
 // The desktop's own keys, pressed as the window system delivers them: the menu
 // takes them before the key preview sees them, so a game counts no mistype.
 class DesktopKeysTest : public KeysTest {
