@@ -56,10 +56,11 @@ assets: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target asset-generator
 	$(BUILD)/asset-generator assets
 
-# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]; make uninstall removes
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]: the optimised binary,
+# stripped of its debugging information; make uninstall removes
 # what the last install put down (same DESTDIR), never the players' data.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix "$(PREFIX)")
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P desktop/uninstall.cmake

@@ -20,6 +20,9 @@ std::string SystemErrorReason(int errnum) {
         return Cp932("読み取り専用のファイルシステムです");
     case EIO:
         return Cp932("入出力エラーが発生しました");
+    case ENOTDIR:
+    case EEXIST:
+        return Cp932("同じ名前のファイルがあります");
     default: {
         char buffer[256];
         const char* text = strerror_r(errnum, buffer, sizeof buffer);
