@@ -12,7 +12,7 @@ GAME_DIR := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zorvik-
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps test-deps configure build run test bench fuzz assets format clean install uninstall screenshots
+.PHONY: all deps test-deps configure build run test bench fuzz assets format clean install uninstall screenshots deb
 
 all: build
 
@@ -65,6 +65,19 @@ install: build
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P desktop/uninstall.cmake
 
+# The Debian package, built with debhelper from a copy of the tree in
+# build-deb/ (dpkg-buildpackage writes beside the source), then linted and
+# installed into an empty root: build-deb/zorvik-vexo_<version>_amd64.deb and
+# its -dbgsym package.
+deb:
+	@scripts/install-deps --deb
+	rm -rf build-deb
+	mkdir -p build-deb/src
+	tar -c --exclude-vcs --exclude='./build*' -f - . | tar -x -C build-deb/src
+	cd build-deb/src && dpkg-buildpackage -b -us -uc -j$(JOBS)
+	lintian --fail-on error,warning --info build-deb/*.changes
+	tests/package/install-deb.sh build-deb
+
 # The README's and the metainfo's pictures, from the real game under Xvfb.
 screenshots: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvik-vexo
@@ -74,4 +87,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-release build-clang build-fuzz
+	rm -rf build build-asan build-release build-clang build-fuzz build-deb
