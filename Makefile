@@ -12,7 +12,7 @@ GAME_DIR := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zorvik-
 
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps test-deps configure build run test bench fuzz assets format clean install uninstall screenshots
+.PHONY: all deps test-deps configure build run test bench fuzz assets format clean install uninstall screenshots deb
 
 all: build
 
@@ -56,13 +56,27 @@ assets: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target asset-generator
 	$(BUILD)/asset-generator assets
 
-# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]; make uninstall removes
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]: the optimised binary,
+# stripped of its debugging information; make uninstall removes
 # what the last install put down (same DESTDIR), never the players' data.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix "$(PREFIX)")
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P desktop/uninstall.cmake
+
+# The Debian package, built with debhelper from a copy of the tree in
+# build-deb/ (dpkg-buildpackage writes beside the source), then linted and
+# installed into an empty root: build-deb/zorvik-vexo_<version>_amd64.deb and
+# its -dbgsym package.
+deb:
+	@scripts/install-deps --deb
+	rm -rf build-deb
+	mkdir -p build-deb/src
+	tar -c --exclude-vcs --exclude='./build*' -f - . | tar -x -C build-deb/src
+	cd build-deb/src && dpkg-buildpackage -b -us -uc -j$(JOBS)
+	lintian --fail-on error,warning --info build-deb/*.changes
+	tests/package/install-deb.sh build-deb
 
 # The README's and the metainfo's pictures, from the real game under Xvfb.
 screenshots: test-deps configure
@@ -73,4 +87,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-release build-clang build-fuzz
+	rm -rf build build-asan build-release build-clang build-fuzz build-deb

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 
@@ -13,8 +14,9 @@ constexpr std::string_view kUsage =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
-    "The installed launcher plays in ${XDG_DATA_HOME:-~/.local/share}/zorvik-vexo,\n"
-    "where the players' file userdata.dat is kept. Other arguments go to Qt\n"
+    "Installed, the game plays in ${XDG_DATA_HOME:-~/.local/share}/zorvik-vexo,\n"
+    "where the players' file userdata.dat is kept; run from its build folder,\n"
+    "it plays in the folder it is started in. Other arguments go to Qt\n"
     "(for example -platform wayland).\n";
 
 } // namespace
@@ -31,6 +33,15 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
+    }
+    // Qt would abort without a display; say so in words instead.
+    bool platformGiven = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    for (int i = 1; i < argc; ++i)
+        platformGiven = platformGiven || std::string_view(argv[i]) == "-platform";
+    if (!platformGiven && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << "zorvik-vexo: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set); start the game from a desktop session\n";
+        return 1;
     }
     return RunZorvikVexo(argc, argv);
 }

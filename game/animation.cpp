@@ -2,6 +2,7 @@
 
 #include "game/pace.h"
 #include "game/ring.h"
+#include "platform/text/text.h"
 #include "platform/time/ticks.h"
 
 namespace {
@@ -73,6 +74,8 @@ void TMainWindow::IntroFrame() {
     if (IntroStep == IntroSteps) {
         DrawPlayfield();
         GameState = gsReady;
+        static const std::string pressA = Cp932("A キーでスタート");
+        MainScreen->SetScreenText({pressA});
     }
     LastStepTick = GetTickCount();
 }
@@ -86,6 +89,7 @@ void TMainWindow::ExplosionFrame() {
         for (int32_t& frame : LetterFrame)
             frame = 0;
         GameState = gsResults;
+        ShowResultsText();
     }
     LastStepTick = GetTickCount();
 }

@@ -36,6 +36,7 @@ void TMainWindow::StartGame() {
 
     DrawBackground();
     PresentScreen();
+    MainScreen->SetScreenText({});
 
     LastStepTick = GetTickCount();
 }
@@ -142,6 +143,8 @@ void TMainWindow::mnPlayerInfoClick(TObject*) {
     DrawBackground();
     PresentScreen();
     GameState = gsRanking;
+    // The whole screen at once: the lines slide in over the next 1.5 s.
+    MainScreen->SetScreenText(RecordScreenLines());
 }
 
 void TMainWindow::mnStartVexoClick(TObject*) {

@@ -1,5 +1,7 @@
 #include "mainwin/mainwin.h"
 
+#include <iterator>
+
 #include "game/figures.h"
 #include "game/ranking.h"
 #include "game/recordlines.h"
@@ -10,7 +12,6 @@
 namespace {
 
 struct TSlidingLine {
-    std::string text;
     int32_t y;
     int32_t enterStep;
     int32_t restX;
@@ -18,7 +19,8 @@ struct TSlidingLine {
 
 } // namespace
 
-void TMainWindow::RecordScreenFrame() {
+// The player's lines, the heading, then the ten ranking lines.
+std::vector<std::string> TMainWindow::RecordScreenLines() {
     static const std::string playCount = Cp932("プレイ回数：");
     static const std::string bestTime = Cp932("最短タイム：");
     static const std::string perKey = Cp932("１打平均   ：");
@@ -27,34 +29,42 @@ void TMainWindow::RecordScreenFrame() {
     static const std::string perMinute = Cp932("打/分");
     static const std::string heading = Cp932("ランキング");
 
-    const int32_t n = InfoStep;
     const int32_t best = RunTime(Player);
     const auto keysPerMinute = KeysPerMinute(best);
-
-    const TSlidingLine lines[] = {
-        {std::string(NameOf(Player)), 8, 0, 8},
-        {playCount + std::to_string(Player.PlayCount), 32, 3, 16},
-        {bestTime + SecondsText(best) + seconds, 56, 6, 16},
-        {perKey + SecondsText(best / 26) + seconds, 80, 9, 16},
-        {speed + (keysPerMinute ? SecondsText(*keysPerMinute) : NoSpeedText) + perMinute, 104, 12,
-         16},
-        {heading, 128, 15, 8},
+    std::vector<std::string> lines = {
+        std::string(NameOf(Player)),
+        playCount + std::to_string(Player.PlayCount),
+        bestTime + SecondsText(best) + seconds,
+        perKey + SecondsText(best / 26) + seconds,
+        speed + (keysPerMinute ? SecondsText(*keysPerMinute) : NoSpeedText) + perMinute,
+        heading,
     };
+    for (int32_t k = 0; k < 10; ++k) {
+        const TPlayerRecord& entry = Ranking[k];
+        lines.push_back(RankingLine(k + 1, std::string(NameOf(entry)), SecondsText(RunTime(entry)),
+                                    entry.Misses));
+    }
+    return lines;
+}
+
+void TMainWindow::RecordScreenFrame() {
+    // Where each line rests and the step it starts to slide in at.
+    const TSlidingLine place[] = {
+        {8, 0, 8}, {32, 3, 16}, {56, 6, 16}, {80, 9, 16}, {104, 12, 16}, {128, 15, 8},
+    };
+    const int32_t n = InfoStep;
+    const std::vector<std::string> lines = RecordScreenLines();
 
     TCanvas& canvas = OffScreen->Canvas();
     DrawBackground();
-    for (const TSlidingLine& line : lines)
-        if (n >= line.enterStep)
-            canvas.TextOut(SlideInX(line.restX, line.enterStep, n), line.y, line.text);
+    for (size_t i = 0; i < std::size(place); ++i)
+        if (n >= place[i].enterStep)
+            canvas.TextOut(SlideInX(place[i].restX, place[i].enterStep, n), place[i].y, lines[i]);
     for (int32_t k = 0; k < 10; ++k) {
         const int32_t enterStep = 18 + 3 * k;
         if (n < enterStep)
             break;
-        const TPlayerRecord& entry = Ranking[k];
-        const int32_t runTime = RunTime(entry);
-        canvas.TextOut(
-            SlideInX(16, enterStep, n), 152 + 24 * k,
-            RankingLine(k + 1, std::string(NameOf(entry)), SecondsText(runTime), entry.Misses));
+        canvas.TextOut(SlideInX(16, enterStep, n), 152 + 24 * k, lines[std::size(place) + k]);
     }
     PresentScreen();
     ++InfoStep;

@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t ResultsPace = 80;
 constexpr int32_t RestoreOver = 8;
 constexpr int32_t FinalFrame = 9; // in LetterFrame[25]
+const std::string HitSpaceText = "Hit space key.";
 
 int32_t Column(int32_t letter) {
     return letter / 9;
@@ -56,7 +57,7 @@ std::optional<uint32_t> TMainWindow::ResultsNextDue() const {
     return due;
 }
 
-void TMainWindow::DrawResultsFrame() {
+TResultLines TMainWindow::ResultLines() {
     static const std::string rankedIn = Cp932("位にランクイン!!");
     static const std::string newBest = Cp932("** 最短記録更新!! **");
     static const std::string clearTime = Cp932("クリアタイム：");
@@ -65,8 +66,22 @@ void TMainWindow::DrawResultsFrame() {
     static const std::string seconds = Cp932("秒");
     static const std::string misses = Cp932("(誤打");
     static const std::string perMinute = Cp932("打/分");
-    static const std::string hitSpace = "Hit space key.";
 
+    const auto total = TickDifference(HitTick[25], HitTick[0]);
+    const auto keysPerMinute = KeysPerMinute(total);
+    TResultLines lines;
+    if (NewRank != -1)
+        lines.rank = std::to_string(NewRank + 1) + rankedIn;
+    if (NewBest)
+        lines.best = newBest;
+    lines.clearTime =
+        clearTime + SecondsText(total) + seconds + misses + std::to_string(MissCount) + ")";
+    lines.perKey = perKey + SecondsText(total / 26) + seconds;
+    lines.speed = speed + (keysPerMinute ? SecondsText(*keysPerMinute) : NoSpeedText) + perMinute;
+    return lines;
+}
+
+void TMainWindow::DrawResultsFrame() {
     TCanvas& canvas = OffScreen->Canvas();
     DrawBackground();
     canvas.Font.Height = 16;
@@ -97,19 +112,25 @@ void TMainWindow::DrawResultsFrame() {
         }
     }
 
-    if (NewRank != -1) {
-        const std::string t = std::to_string(NewRank + 1) + rankedIn;
-        canvas.TextOut(392 - canvas.TextWidth(t), 328, t);
-    }
-    if (NewBest)
-        canvas.TextOut(8, 328, newBest);
-    canvas.TextOut(8, 344,
-                   clearTime + SecondsText(total) + seconds + misses + std::to_string(MissCount) +
-                       ")");
-    canvas.TextOut(8, 360, perKey + SecondsText(total / 26) + seconds);
-    const auto keysPerMinute = KeysPerMinute(total);
-    canvas.TextOut(8, 376,
-                   speed + (keysPerMinute ? SecondsText(*keysPerMinute) : NoSpeedText) + perMinute);
+    const TResultLines lines = ResultLines();
+    if (!lines.rank.empty())
+        canvas.TextOut(392 - canvas.TextWidth(lines.rank), 328, lines.rank);
+    if (!lines.best.empty())
+        canvas.TextOut(8, 328, lines.best);
+    canvas.TextOut(8, 344, lines.clearTime);
+    canvas.TextOut(8, 360, lines.perKey);
+    canvas.TextOut(8, 376, lines.speed);
     if (LetterFrame[25] == FinalFrame)
-        canvas.TextOut(392 - canvas.TextWidth(hitSpace), 376, hitSpace);
+        canvas.TextOut(392 - canvas.TextWidth(HitSpaceText), 376, HitSpaceText);
+}
+
+// The whole result at once, as the replay ends with it, for screen readers.
+void TMainWindow::ShowResultsText() {
+    const TResultLines lines = ResultLines();
+    std::vector<std::string> text = {lines.clearTime, lines.perKey, lines.speed};
+    for (const std::string* line : {&lines.best, &lines.rank})
+        if (!line->empty())
+            text.push_back(*line);
+    text.push_back(HitSpaceText);
+    MainScreen->SetScreenText(text);
 }

@@ -48,6 +48,7 @@ TMainWindow::TMainWindow(TObject*) : TForm("mainwin") {
     SetClientHeight(402);
     EntryPanel->SetLeft(0);
     GameState = gsEntry;
+    MainScreen->SetScreenText({});
     Sound->Open();
     ReadPlayerFile();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/form.h"
 #include "players/origin.h"
@@ -19,6 +20,11 @@ enum TGameState : int32_t {
     gsResults = 5,
     gsRanking = 6,
     gsSystemInfo = 7,
+};
+
+// The lines under the results' letters; rank and best are empty when not earned.
+struct TResultLines {
+    std::string rank, best, clearTime, perKey, speed;
 };
 
 class TMainWindow : public TForm {
@@ -111,6 +117,9 @@ class TMainWindow : public TForm {
     void ResultsTick();
     void DrawResultsFrame();
     void RecordScreenFrame();
+    TResultLines ResultLines();
+    void ShowResultsText();
+    std::vector<std::string> RecordScreenLines();
     std::string SecondsText(int32_t milliseconds);
 
     TGameState GameState = gsEntry;

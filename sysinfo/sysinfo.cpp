@@ -32,16 +32,15 @@ void TMainWindow::mnVersionInfoClick(TObject*) {
         canvas.Font.Height = 16;
         versionLine = VersionFailedLine();
     }
-    DrawInfoLine(canvas, h, 58, versionLine);
-
-    DrawInfoLine(canvas, h, 82, KeyboardText(GetKeyboardType(0)));
-
     TMemoryStatus memory;
+    std::vector<std::string> lines = {versionLine, KeyboardText(GetKeyboardType(0))};
     GlobalMemoryStatus(memory);
-    DrawInfoLine(canvas, h, 106, MemoryLoadLine(memory.MemoryLoad));
-    DrawInfoLine(canvas, h, 130, PhysicalMemoryLine(memory));
-    DrawInfoLine(canvas, h, 154, PageFileLine(memory));
+    lines.insert(lines.end(), {MemoryLoadLine(memory.MemoryLoad), PhysicalMemoryLine(memory),
+                               PageFileLine(memory)});
+    for (size_t i = 0; i < lines.size(); ++i)
+        DrawInfoLine(canvas, h, 58 + 24 * static_cast<int>(i), lines[i]);
 
     PresentScreen();
     GameState = gsSystemInfo;
+    MainScreen->SetScreenText(lines);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+#include <QWindow>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +13,7 @@
 
 #include "game/ranking.h"
 #include "platform/files/filestream.h"
+#include "platform/forms/application.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
 #include "support/window_fixture.h"
@@ -549,3 +555,72 @@ TEST_F(EndOfGameSaveTest, AFailedSaveKeepsEverythingForTheExitCommand) {
 }
 
 } // namespace
+
+std::vector<std::string> Utf8(const std::vector<std::string>& cp932Lines) {
+    std::vector<std::string> lines;
+    for (const std::string& line : cp932Lines)
+        lines.push_back(Cp932ToUtf8(line));
+    return lines;
+}
+
+// What a screen reader reads changes with the screen, not with every step of it.
+TEST_F(KeysTest, ThePlayAreaReadsTheRingWaitingForAThenTheWholeResult) {
+    Peer().StartGame();
+    EXPECT_TRUE(Window().MainScreen->ScreenText().empty());
+    for (int guard = 0; Peer().GameState() != gsReady && guard < 20; ++guard)
+        Tick(51);
+    ASSERT_EQ(Peer().GameState(), gsReady);
+    EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()),
+              std::vector<std::string>{"A キーでスタート"});
+
+    PlayGame(100);
+    for (int guard = 0; Peer().GameState() != gsResults && guard < 50; ++guard)
+        Tick(81);
+    ASSERT_EQ(Peer().GameState(), gsResults);
+    const std::vector<std::string> results = {
+        "クリアタイム：2.500秒(誤打0)", "１打平均　　：0.096秒", "タイプ速度　：624.000打/分",
+        "** 最短記録更新!! **",         "1位にランクイン!!",     "Hit space key.",
+    };
+    EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
+    Tick(81); // the replay goes on; the text was whole from its start
+    EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
+}
+
+// The desktop's own keys, pressed as the window system delivers them: the menu
+// takes them before the key preview sees them, so a game counts no mistype.
+class DesktopKeysTest : public KeysTest {
+  protected:
+    void SetUp() override {
+        KeysTest::SetUp();
+        Application->HelpFile = "Zrkvexo.hlp";
+        Window().Show();
+        QApplication::processEvents(); // the game window becomes the active one
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Window().Window()->windowHandle(), key, modifiers);
+    }
+};
+
+TEST_F(DesktopKeysTest, F1OpensTheHelpInTheMiddleOfAGame) {
+    Ready();
+    Key(VkLetter('A'));
+    Press(Qt::Key_F1);
+    ASSERT_EQ(fakes.help.size(), 1u);
+    EXPECT_EQ(fakes.help[0].context, 1);
+    EXPECT_EQ(Peer().GameState(), gsPlaying);
+    EXPECT_EQ(Peer().HitCount(), 1);
+    EXPECT_EQ(Peer().MissCount(), 0);
+}
+
+TEST_F(DesktopKeysTest, CtrlQSavesAndEndsAsTheExitCommandDoes) {
+    Ready();
+    PlayGame(100);
+    ASSERT_EQ(Peer().GameState(), gsFinishing);
+    std::filesystem::remove(DataFile()); // what the end of the game saved
+    Press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Window().Visible());
+    const std::vector<uint8_t> file = ReadDataFile();
+    ASSERT_GE(file.size(), 4u + 8u);
+    EXPECT_EQ(std::string(file.begin() + 4, file.begin() + 8), "taro");
+    EXPECT_TRUE(fakes.boxes.empty());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
@@ -194,6 +196,54 @@ TEST_F(MainWindowTest, PlayerListRowsAre12PixelsHighSoEightNamesShow) {
             ++shown;
     }
     EXPECT_EQ(shown, 8);
+}
+
+TEST_F(MainWindowTest, AScreenReaderFindsEachControlByNameAndTheOptionsAsCheckBoxes) {
+    auto& w = MakeWindow();
+    w.Show();
+    struct Control {
+        QObject* object;
+        QAccessible::Role role;
+        const char* name;
+        TMenuItem* option; // a check box's own item
+    };
+    const Control controls[] = {
+        {w.PlayerList->Widget(), QAccessible::List, "プレイヤーを選んでください", nullptr},
+        {w.NewEntry->Widget(), QAccessible::EditableText, "新規登録：", nullptr},
+        {w.Enter->Widget(), QAccessible::Button, "決定", nullptr},
+        {w.TitleImage->Widget(), QAccessible::Graphic, "Zorvik Vexo", nullptr},
+        {w.EntryPanel->Widget(), QAccessible::Border, "プレイヤー選択", nullptr},
+        {w.mnSound->Action(), QAccessible::CheckBox, "効果音", w.mnSound},
+        {w.mnShowTime->Action(), QAccessible::CheckBox, "タイム表示", w.mnShowTime},
+        {w.mnShowTimeN->Action(), QAccessible::CheckBox, "タイム針表示", w.mnShowTimeN},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.object);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), c.role);
+        EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(c.name));
+        if (c.option) {
+            EXPECT_TRUE(control->state().checkable);
+            EXPECT_EQ(control->state().checked, c.option->Checked());
+            c.option->Click();
+            EXPECT_EQ(control->state().checked, c.option->Checked());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ThePlayAreaReadsAsTheTextItIsGiven) {
+    auto& w = MakeWindow();
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(w.MainScreen->Widget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->role(), QAccessible::StaticText);
+    ASSERT_NE(area->textInterface(), nullptr);
+    EXPECT_EQ(area->textInterface()->characterCount(), 0);
+
+    w.MainScreen->SetScreenText({Cp932("クリアタイム：3.000秒(誤打0)"), "Hit space key."});
+    const QString text = QString::fromUtf8("クリアタイム：3.000秒(誤打0)\nHit space key.");
+    EXPECT_EQ(area->textInterface()->text(0, area->textInterface()->characterCount()), text);
+    EXPECT_EQ(area->text(QAccessible::Name), text);
 }
 
 class HelpWindowTest : public WindowTest {

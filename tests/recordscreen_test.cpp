@@ -125,6 +125,15 @@ TEST_F(RecordScreenTest, ADefaultPlayersRecordAndTheDefaultRankingSlideIn) {
     EXPECT_EQ(Peer().InfoStep(), 52);
 }
 
+TEST_F(RecordScreenTest, ThePlayAreaReadsEveryLineBeforeTheyHaveSlidIn) {
+    OpenRecordScreen(MakeRecord("Taro"));
+    StepThrough(0);
+    std::vector<std::string> read;
+    for (const std::string& line : Window().MainScreen->ScreenText())
+        read.push_back(Cp932ToUtf8(line));
+    EXPECT_EQ(read, DefaultPlayerTexts("Taro"));
+}
+
 TEST_F(RecordScreenTest, TheFirstStepShowsOnlyTheBackground) {
     OpenRecordScreen(MakeRecord("Taro"));
     StepThrough(0);

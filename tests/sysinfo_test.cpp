@@ -222,6 +222,11 @@ TEST_F(SysInfoScreenTest, ShowsTitleAndFiveCentredLines) {
     EXPECT_EQ(WhitePixelsIn(0, 321, 400, 400), 0);
 }
 
+TEST_F(SysInfoScreenTest, ThePlayAreaReadsTheFiveLines) {
+    Open();
+    EXPECT_EQ(Window().MainScreen->ScreenText(), LinesFor(VersionLine(version)));
+}
+
 TEST_F(SysInfoScreenTest, LineIsCentredByItsMeasuredWidth) {
     // One narrow and one wide line in the same 16-pixel font: each starts at 200 - width / 2.
     keyboardType = 7;

@@ -265,6 +265,20 @@ TCanvas& TImage::Canvas() {
 TBitmap& TImage::Picture() {
     return image_->Bitmap();
 }
+void TImage::SetScreenText(const std::vector<std::string>& cp932Lines) {
+    QStringList lines;
+    for (const std::string& line : cp932Lines)
+        lines << FromCp932(line);
+    image_->SetScreenText(lines.join(QLatin1Char('\n')));
+}
+std::vector<std::string> TImage::ScreenText() const {
+    std::vector<std::string> lines;
+    if (image_->ScreenText().isEmpty())
+        return lines;
+    for (const QString& line : image_->ScreenText().split(QLatin1Char('\n')))
+        lines.push_back(ToCp932(line).value_or(std::string()));
+    return lines;
+}
 
 TMenuItem::TMenuItem(QAction* action) : action_(action) {
     QObject::connect(action, &QAction::triggered, [this] {

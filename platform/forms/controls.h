@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/canvas.h"
 
@@ -136,6 +137,9 @@ class TImage : public TControl {
     explicit TImage(TImageWidget* widget);
     TCanvas& Canvas();
     TBitmap& Picture();
+    // What the image shows, in code page 932 lines, for screen readers.
+    void SetScreenText(const std::vector<std::string>& cp932Lines);
+    std::vector<std::string> ScreenText() const;
 
   private:
     TImageWidget* image_;

@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <stdexcept>
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/application.h"
 #include "platform/forms/imagewidget.h"
 #include "platform/forms/keymap.h"
@@ -84,6 +85,7 @@ class TMainMenu : public TObject {};
 } // namespace
 
 TForm::TForm(const std::string& layout) : window_(std::make_unique<TFormWindow>()) {
+    InstallAccessibility();
     ReadLayout(layout, *window_);
     window_->menuBar()->setNativeMenuBar(false);
     window_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

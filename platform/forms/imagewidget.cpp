@@ -1,5 +1,6 @@
 #include "platform/forms/imagewidget.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 TImageWidget::TImageWidget(QWidget* parent) : QWidget(parent) {
@@ -31,4 +32,17 @@ void TImageWidget::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.drawImage(0, 0, bitmap_->Canvas().Image());
+}
+
+void TImageWidget::SetScreenText(const QString& text) {
+    if (!screenText_.isNull() && text == screenText_)
+        return; // unchanged: nothing to announce
+    const QString before = screenText_;
+    screenText_ = text.isNull() ? QString(QLatin1String("")) : text;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleTextUpdateEvent changed(this, 0, before, screenText_);
+    QAccessible::updateAccessibility(&changed);
 }

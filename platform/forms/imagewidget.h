@@ -18,10 +18,16 @@ class TImageWidget : public QWidget {
 
     TBitmap& Bitmap();
 
+    // What the picture shows, in words, for screen readers; a widget that was
+    // never given any is a plain picture to them.
+    void SetScreenText(const QString& text);
+    const QString& ScreenText() const { return screenText_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     std::unique_ptr<TBitmap> bitmap_;
     bool autoSize_ = false;
+    QString screenText_;
 };

@@ -2,9 +2,9 @@
 # The installed game: cmake --install into a temporary DESTDIR puts every file
 # where a desktop looks for it, the README with the pictures and pages it
 # links; both validators accept the entry and the metainfo; --help and
-# --version answer without a display; the launcher,
-# started from / with a fresh HOME, prepares ~/.local/share/zorvik-vexo and the
-# game saves there; the uninstall removes every installed file and keeps the data.
+# --version answer without a display; the game, started from / with a fresh
+# HOME, prepares ~/.local/share/zorvik-vexo itself and saves there; the
+# uninstall removes every installed file and keeps the data.
 source "$(dirname "$0")/lib.sh"
 build=$(dirname "$binary")
 source_dir=$(realpath "$(dirname "$0")/../..")
@@ -22,20 +22,22 @@ restore_manifest() {
 }
 trap restore_manifest EXIT
 
-DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+make -C "$source_dir" install BUILD="$build" DESTDIR="$root" PREFIX=/usr >"$work/install.log" 2>&1 ||
     fail "the install failed: $(cat "$work/install.log")"
 say "installed into a temporary DESTDIR:"
 (cd "$root" && find . -type f | sort | sed 's/^\./    /')
 
 passed=0
 expect_file() { [ -f "$root/usr/$1" ] || fail "usr/$1 was not installed"; }
-for f in bin/zorvik-vexo libexec/zorvik-vexo/zorvik-vexo share/zorvik-vexo/bomb.wav \
+for f in bin/zorvik-vexo share/zorvik-vexo/bomb.wav \
     share/zorvik-vexo/Zrkvexo.hlp "share/applications/$id.desktop" \
     "share/metainfo/$id.metainfo.xml" share/man/man6/zorvik-vexo.6 \
     "share/icons/hicolor/scalable/apps/$id.svg" share/doc/zorvik-vexo/LICENSE; do
     expect_file "$f"
 done
-[ -x "$root/usr/bin/zorvik-vexo" ] || fail "the launcher is not executable"
+[ -x "$root/usr/bin/zorvik-vexo" ] || fail "the game is not executable"
+[ ! -e "$root/usr/libexec" ] || fail "a launcher was installed"
+file -b "$root/usr/bin/zorvik-vexo" | grep -q ', stripped' || fail "the installed game is not stripped"
 # PNG header: width and height (big-endian) and colour type 6, RGBA.
 be32() { od -An -t u1 -j "$2" -N 4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 for size in 16 32 48 64 128 256; do
@@ -87,8 +89,8 @@ game=$!
 pids+=($game)
 wait_window
 data_dir=$home/.local/share/zorvik-vexo
-cmp -s "$data_dir/bomb.wav" "$root/usr/share/zorvik-vexo/bomb.wav" || fail "the launcher did not copy bomb.wav"
-cmp -s "$data_dir/Zrkvexo.hlp" "$root/usr/share/zorvik-vexo/Zrkvexo.hlp" || fail "the launcher did not copy the help file"
+cmp -s "$data_dir/bomb.wav" "$root/usr/share/zorvik-vexo/bomb.wav" || fail "the game did not copy bomb.wav"
+cmp -s "$data_dir/Zrkvexo.hlp" "$root/usr/share/zorvik-vexo/Zrkvexo.hlp" || fail "the game did not copy the help file"
 [ "$(readlink "/proc/$game/cwd")" = "$data_dir" ] || fail "the game does not run in $data_dir"
 # X11 desktops match the window to its entry by the window's class.
 wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
@@ -115,7 +117,7 @@ game=$!
 pids+=($game)
 wait_window
 cmp -s "$data_dir/Zrkvexo.hlp" "$root/usr/share/zorvik-vexo/Zrkvexo.hlp" || fail "an older help file was kept"
-[ "$(md5sum <"$data_dir/userdata.dat")" = "$before" ] || fail "the launcher changed userdata.dat"
+[ "$(md5sum <"$data_dir/userdata.dat")" = "$before" ] || fail "the game changed userdata.dat"
 choose_exit
 wait_exit
 passed=$((passed + 1))
@@ -124,7 +126,7 @@ DESTDIR=$root cmake -DMANIFEST="$manifest" -P "$source_dir/desktop/uninstall.cma
     fail "the uninstall failed: $(cat "$work/uninstall.log")"
 left=$(cd "$root" && find . -type f)
 [ -z "$left" ] || fail "the uninstall left $left"
-for d in usr/share/zorvik-vexo usr/libexec/zorvik-vexo usr/share/doc/zorvik-vexo; do
+for d in usr/share/zorvik-vexo usr/share/doc/zorvik-vexo; do
     [ ! -e "$root/$d" ] || fail "the uninstall left the directory $d"
 done
 [ -f "$data_dir/userdata.dat" ] || fail "the uninstall removed the player's data"
