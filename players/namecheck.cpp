@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 
 TNameFault CheckPlayerName(const std::string& cp932, bool representable) {
     if (!representable)
@@ -22,9 +22,9 @@ TNameFault CheckPlayerName(const std::string& cp932, bool representable) {
 std::string NameFaultMessage(TNameFault fault) {
     switch (fault) {
     case TNameFault::TooLong:
-        return Cp932("名前が長すぎます。半角31文字(全角15文字)までにしてください");
+        return Tr("players", "名前が長すぎます。半角31文字(全角15文字)までにしてください");
     case TNameFault::BadCharacter:
-        return Cp932("名前に使えない文字が含まれています");
+        return Tr("players", "名前に使えない文字が含まれています");
     case TNameFault::None:
         break;
     }

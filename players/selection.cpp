@@ -1,6 +1,7 @@
 #include "mainwin/mainwin.h"
 
 #include "platform/forms/application.h"
+#include "platform/language/translate.h"
 #include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/namecheck.h"
@@ -10,7 +11,8 @@ void TMainWindow::EnterClick(TObject*) {
     if (text.empty()) {
         const int selected = PlayerList->ItemIndex();
         if (selected == -1) {
-            Application->MessageBox(Cp932("プレイヤーを選択してください"), Cp932("エントリー"));
+            Application->MessageBox(Tr("players", "プレイヤーを選択してください"),
+                                    Tr("players", "エントリー"));
             return;
         }
         LoadPlayer(PlayerList->Item(selected).c_str());
@@ -18,7 +20,7 @@ void TMainWindow::EnterClick(TObject*) {
         // Refused before anything is saved; the text stays for correction.
         const TNameFault fault = CheckPlayerName(text, NewEntry->TextIsCp932());
         if (fault != TNameFault::None) {
-            Application->MessageBox(NameFaultMessage(fault), Cp932("エントリー"));
+            Application->MessageBox(NameFaultMessage(fault), Tr("players", "エントリー"));
             return;
         }
         // A refused save (a full table, a file that cannot be written) leaves

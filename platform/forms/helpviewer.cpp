@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "platform/forms/dialogs.h"
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ void ShowHelp(const std::string& file, int context, QWidget* owner) {
     }
     QFile help(QString::fromStdString(file));
     if (!help.open(QIODevice::ReadOnly)) {
-        ShowMessageBox(Cp932("ヘルプファイル ") + file + Cp932(" が見つかりません"),
-                       Cp932("ヘルプ"), TBoxIcon::Error);
+        ShowMessageBox(Arg(Tr("forms", "ヘルプファイル %1 が見つかりません"), file),
+                       Tr("forms", "ヘルプ"), TBoxIcon::Error);
         return;
     }
     auto& viewer = Viewer();

@@ -29,7 +29,7 @@ say "installed into a temporary DESTDIR:"
 passed=0
 expect_file() { [ -f "$root/usr/$1" ] || fail "usr/$1 was not installed"; }
 for f in bin/zorvik-vexo libexec/zorvik-vexo/zorvik-vexo share/zorvik-vexo/bomb.wav \
-    share/zorvik-vexo/Zrkvexo.hlp "share/applications/$id.desktop" \
+    share/zorvik-vexo/Zrkvexo.hlp share/zorvik-vexo/Zrkvexo.en.hlp "share/applications/$id.desktop" \
     "share/metainfo/$id.metainfo.xml" share/man/man6/zorvik-vexo.6 \
     "share/icons/hicolor/scalable/apps/$id.svg" share/doc/zorvik-vexo/LICENSE; do
     expect_file "$f"
@@ -77,7 +77,9 @@ pids+=($game)
 wait_window
 data_dir=$home/.local/share/zorvik-vexo
 cmp -s "$data_dir/bomb.wav" "$root/usr/share/zorvik-vexo/bomb.wav" || fail "the launcher did not copy bomb.wav"
-cmp -s "$data_dir/Zrkvexo.hlp" "$root/usr/share/zorvik-vexo/Zrkvexo.hlp" || fail "the launcher did not copy the help file"
+for f in Zrkvexo.hlp Zrkvexo.en.hlp; do
+    cmp -s "$data_dir/$f" "$root/usr/share/zorvik-vexo/$f" || fail "the launcher did not copy $f"
+done
 [ "$(readlink "/proc/$game/cwd")" = "$data_dir" ] || fail "the game does not run in $data_dir"
 # X11 desktops match the window to its entry by the window's class.
 wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')

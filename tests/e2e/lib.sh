@@ -56,12 +56,12 @@ start_sound() {
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lsan.supp:print_suppressions=0"
 
 # start_game DIR: the game in working directory DIR (made and given bomb.wav
-# and the help file if new); sets $game to its process id.
+# and the help files if new); sets $game to its process id.
 start_game() {
     local dir=$1
     if [ ! -d "$dir" ]; then
         mkdir -p "$dir"
-        cp "$assets/bomb.wav" "$assets/Zrkvexo.hlp" "$dir/"
+        cp "$assets/bomb.wav" "$assets/Zrkvexo.hlp" "$assets/Zrkvexo.en.hlp" "$dir/"
     fi
     (cd "$dir" && exec "$binary") >>"$work/game.log" 2>&1 &
     game=$!
