@@ -30,7 +30,7 @@ passed=0
 expect_file() { [ -f "$root/usr/$1" ] || fail "usr/$1 was not installed"; }
 for f in bin/zorvik-vexo libexec/zorvik-vexo/zorvik-vexo share/zorvik-vexo/bomb.wav \
     share/zorvik-vexo/Zrkvexo.hlp share/zorvik-vexo/Zrkvexo.en.hlp "share/applications/$id.desktop" \
-    "share/metainfo/$id.metainfo.xml" share/man/man6/zorvik-vexo.6 \
+    "share/metainfo/$id.metainfo.xml" share/man/man6/zorvik-vexo.6 share/man/ja/man6/zorvik-vexo.6 \
     "share/icons/hicolor/scalable/apps/$id.svg" share/doc/zorvik-vexo/LICENSE; do
     expect_file "$f"
 done
@@ -55,6 +55,10 @@ manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/zorvik-vexo.6" 
     fail "man cannot read the manual page"
 [ ! -s "$work/man.log" ] || fail "the manual page has faults: $(cat "$work/man.log")"
 grep -q "ZORVIK-VEXO(6)" <<<"$manual" || fail "the manual page is not in section 6"
+manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/ja/man6/zorvik-vexo.6" 2>"$work/man.log") ||
+    fail "man cannot read the Japanese manual page"
+[ ! -s "$work/man.log" ] || fail "the Japanese manual page has faults: $(cat "$work/man.log")"
+grep -q "Zrkvexo.en.hlp" <<<"$manual" || fail "the Japanese manual page does not name the English help"
 passed=$((passed + 1))
 
 # No display at all: the answers come before the toolkit starts.
