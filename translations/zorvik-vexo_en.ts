@@ -4,72 +4,58 @@
 <context>
     <name>MainWin</name>
     <message>
-        <location filename="../assets/mainwin.ui" line="+243"/>
         <source>プレイヤーを選んでください</source>
         <translation>Choose a player</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>新規登録：</source>
         <translation>Name:</translation>
     </message>
     <message>
-        <location line="+29"/>
         <source>決定</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location line="+16"/>
         <source>削除</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location line="+75"/>
         <source>メニュー</source>
         <translation>Menu</translation>
     </message>
     <message>
-        <location line="+19"/>
         <source>タイムトライアルVexo</source>
         <translation>Time trial Vexo</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>ランキングVexo</source>
         <translation>Ranking Vexo</translation>
     </message>
     <message>
-        <location line="+19"/>
         <source>効果音</source>
         <translation>Sound effects</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>タイム表示</source>
         <translation>Show time</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>タイム針表示</source>
         <translation>Show clock hand</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>バージョン情報</source>
         <translation>System information</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>ヘルプ</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>プレイヤー変更</source>
         <translation>Change player</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>終了</source>
         <translation>Quit</translation>
     </message>
@@ -77,17 +63,14 @@
 <context>
     <name>forms</name>
     <message>
-        <location filename="../platform/forms/application.cpp" line="+98"/>
         <source>予期しないエラーが発生しました</source>
         <translation>An unexpected error occurred</translation>
     </message>
     <message>
-        <location filename="../platform/forms/helpviewer.cpp" line="+79"/>
         <source>ヘルプファイル %1 が見つかりません</source>
         <translation>The help file %1 was not found</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>ヘルプ</source>
         <translation>Help</translation>
     </message>
@@ -95,76 +78,58 @@
 <context>
     <name>game</name>
     <message>
-        <location filename="../game/playfield.cpp" line="+104"/>
-        <location filename="../game/results.cpp" line="+61"/>
         <source>** 最短記録更新!! **</source>
         <translation>** New best time!! **</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <location filename="../game/results.cpp" line="+40"/>
         <source>%1位にランクイン!!</source>
         <translation>Ranked No. %1!!</translation>
     </message>
     <message>
-        <location filename="../game/recordlines.cpp" line="+17"/>
         <source>秒 誤打 </source>
         <translation>s  miss </translation>
     </message>
     <message>
-        <location filename="../game/recordscreen.cpp" line="+23"/>
         <source>プレイ回数：</source>
         <translation>Games played: </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>最短タイム：</source>
         <translation>Best time: </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>１打平均   ：</source>
         <translation>Per key: </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>タイプ速度：</source>
         <translation>Speed: </translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../game/results.cpp" line="-36"/>
         <source>秒</source>
         <translation> s</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location filename="../game/results.cpp" line="+2"/>
         <source>打/分</source>
         <translation> keys/min</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>ランキング</source>
         <translation>Ranking</translation>
     </message>
     <message>
-        <location filename="../game/results.cpp" line="-5"/>
         <source>クリアタイム：</source>
         <translation>Clear time: </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>１打平均&#x3000;&#x3000;：</source>
         <translation>Per key: </translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>タイプ速度&#x3000;：</source>
         <translation>Speed: </translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>(誤打</source>
         <translation> (mistypes </translation>
     </message>
@@ -172,43 +137,34 @@
 <context>
     <name>players</name>
     <message>
-        <location filename="../players/datafile.cpp" line="+53"/>
         <source>プレイヤーデータが見つかりません</source>
         <translation>Player data not found</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>予想外のエラー</source>
         <translation>Unexpected error</translation>
     </message>
     <message>
-        <location filename="../players/namecheck.cpp" line="+26"/>
         <source>名前が長すぎます。半角31文字(全角15文字)までにしてください</source>
         <translation>The name is too long: use at most 31 single-width (15 double-width) characters</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>名前に使えない文字が含まれています</source>
         <translation>The name has characters that cannot be used</translation>
     </message>
     <message>
-        <location filename="../players/playerfile.cpp" line="+15"/>
         <source>ﾌｧｲﾙ %1 は壊れています</source>
         <translation>The file %1 is damaged</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>これ以上プレイヤーを登録できません（最大 %1 人）</source>
         <translation>No more players can be registered (at most %1)</translation>
     </message>
     <message>
-        <location filename="../players/selection.cpp" line="+14"/>
         <source>プレイヤーを選択してください</source>
         <translation>Please choose a player</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <location line="+8"/>
         <source>エントリー</source>
         <translation>Entry</translation>
     </message>
@@ -216,72 +172,58 @@
 <context>
     <name>sysinfo</name>
     <message>
-        <location filename="../sysinfo/lines.cpp" line="+37"/>
         <source>不明なOS</source>
         <translation>Unknown OS</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>キーボード情報の取得に失敗</source>
         <translation>Could not read the keyboard information</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>IBM PC/XT互換 83キーボード</source>
         <translation>IBM PC/XT compatible 83-key keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Olivetti ICO 102キーボード</source>
         <translation>Olivetti ICO 102-key keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>IBM AT互換 84キーボード</source>
         <translation>IBM AT compatible 84-key keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>IBM拡張 101,102キーボード</source>
         <translation>IBM enhanced 101/102-key keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Nokia 1050互換キーボード</source>
         <translation>Nokia 1050 compatible keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>Nokia 9140互換キーボード</source>
         <translation>Nokia 9140 compatible keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>日本語キーボード</source>
         <translation>Japanese keyboard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>未知のキーボード</source>
         <translation>Unknown keyboard</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>OS情報の取得に失敗</source>
         <translation>Could not read the OS information</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>メモリ使用率：</source>
         <translation>Memory load: </translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>物理メモリ (残り / 総量)：</source>
         <translation>Physical (free / total): </translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>仮想メモリ (残り / 総量)：</source>
         <translation>Virtual (free / total): </translation>
     </message>
