@@ -8,7 +8,6 @@ pictures=$(dirname "$(realpath "$0")")/pictures
 
 start_x
 start_sound
-unset LC_ALL LC_MESSAGES LANGUAGE
 
 # shot NAME: the window, menu bar and client area, as a picture file.
 shot() { import -window "$window" "$work/$1.png"; }

@@ -9,6 +9,13 @@ binary=$1
 assets=$2
 e2e_name=$(basename "$0" .sh)
 
+# The game speaks the locale's language; the scenarios expect Japanese whatever
+# locale they are run under (scripts/screenshots keeps the caller's).
+if [ -z "${ZV_KEEP_LOCALE:-}" ]; then
+    export LANG=C.UTF-8
+    unset LC_ALL LC_MESSAGES LANGUAGE
+fi
+
 work=$(mktemp -d /tmp/zv-e2e.XXXXXX)
 pids=()
 e2e_cleanup() {
