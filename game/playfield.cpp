@@ -5,7 +5,7 @@
 #include "game/ranking.h"
 #include "game/ring.h"
 #include "mainwin/mainwin.h"
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 #include "platform/time/ticks.h"
 
 namespace {
@@ -100,13 +100,14 @@ void TMainWindow::DrawPlayfield() {
         } else {
             if (NewBest) {
                 canvas.Font.Height = 16;
-                const std::string message = Cp932("** 最短記録更新!! **");
+                const std::string message = Tr("game", "** 最短記録更新!! **");
                 canvas.TextOut(200 - canvas.TextWidth(message) / 2, 152, message);
                 canvas.Font.Height = 64;
             }
             if (NewRank != -1) {
                 canvas.Font.Height = 16;
-                const std::string message = std::to_string(NewRank + 1) + Cp932("位にランクイン!!");
+                const std::string message =
+                    Arg(Tr("game", "%1位にランクイン!!"), std::to_string(NewRank + 1));
                 canvas.TextOut(200 - canvas.TextWidth(message) / 2, 232, message);
                 canvas.Font.Height = 64;
             }

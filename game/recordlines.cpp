@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 
 int32_t SlideInX(int32_t restX, int32_t enterStep, int32_t n) {
     const int32_t moves = n - enterStep;
@@ -13,7 +13,7 @@ int32_t SlideInX(int32_t restX, int32_t enterStep, int32_t n) {
 
 std::string RankingLine(int32_t place, const std::string& name, const std::string& seconds,
                         int32_t misses) {
-    static const std::string unitsAndMisses = Cp932("秒 誤打 ");
+    const std::string unitsAndMisses = Tr("game", "秒 誤打 ");
     char head[64];
     std::snprintf(head, sizeof head, "%2d %32s  %6s ", static_cast<int>(place), name.c_str(),
                   seconds.c_str());

@@ -5,7 +5,7 @@
 #include "game/figures.h"
 #include "game/ranking.h"
 #include "game/recordlines.h"
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 #include "platform/time/ticks.h"
 #include "players/names.h"
 
@@ -21,13 +21,13 @@ struct TSlidingLine {
 
 // The player's lines, the heading, then the ten ranking lines.
 std::vector<std::string> TMainWindow::RecordScreenLines() {
-    static const std::string playCount = Cp932("プレイ回数：");
-    static const std::string bestTime = Cp932("最短タイム：");
-    static const std::string perKey = Cp932("１打平均   ：");
-    static const std::string speed = Cp932("タイプ速度：");
-    static const std::string seconds = Cp932("秒");
-    static const std::string perMinute = Cp932("打/分");
-    static const std::string heading = Cp932("ランキング");
+    const std::string playCount = Tr("game", "プレイ回数：");
+    const std::string bestTime = Tr("game", "最短タイム：");
+    const std::string perKey = Tr("game", "１打平均   ：");
+    const std::string speed = Tr("game", "タイプ速度：");
+    const std::string seconds = Tr("game", "秒");
+    const std::string perMinute = Tr("game", "打/分");
+    const std::string heading = Tr("game", "ランキング");
 
     const int32_t best = RunTime(Player);
     const auto keysPerMinute = KeysPerMinute(best);

@@ -5,7 +5,7 @@
 #include "game/figures.h"
 #include "game/pace.h"
 #include "game/ranking.h"
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 #include "platform/time/ticks.h"
 
 namespace {
@@ -58,20 +58,19 @@ std::optional<uint32_t> TMainWindow::ResultsNextDue() const {
 }
 
 TResultLines TMainWindow::ResultLines() {
-    static const std::string rankedIn = Cp932("位にランクイン!!");
-    static const std::string newBest = Cp932("** 最短記録更新!! **");
-    static const std::string clearTime = Cp932("クリアタイム：");
-    static const std::string perKey = Cp932("１打平均　　：");
-    static const std::string speed = Cp932("タイプ速度　：");
-    static const std::string seconds = Cp932("秒");
-    static const std::string misses = Cp932("(誤打");
-    static const std::string perMinute = Cp932("打/分");
+    const std::string newBest = Tr("game", "** 最短記録更新!! **");
+    const std::string clearTime = Tr("game", "クリアタイム：");
+    const std::string perKey = Tr("game", "１打平均　　：");
+    const std::string speed = Tr("game", "タイプ速度　：");
+    const std::string seconds = Tr("game", "秒");
+    const std::string misses = Tr("game", "(誤打");
+    const std::string perMinute = Tr("game", "打/分");
 
     const auto total = TickDifference(HitTick[25], HitTick[0]);
     const auto keysPerMinute = KeysPerMinute(total);
     TResultLines lines;
     if (NewRank != -1)
-        lines.rank = std::to_string(NewRank + 1) + rankedIn;
+        lines.rank = Arg(Tr("game", "%1位にランクイン!!"), std::to_string(NewRank + 1));
     if (NewBest)
         lines.best = newBest;
     lines.clearTime =

@@ -16,7 +16,8 @@ bool EnterUserDataFolder() {
     if (!assets)
         return true;
     try {
-        EnterDataFolder(UserDataHome() + "/zorvik-vexo", *assets, {"bomb.wav", "Zrkvexo.hlp"});
+        EnterDataFolder(UserDataHome() + "/zorvik-vexo", *assets,
+                        {"bomb.wav", "Zrkvexo.hlp", "Zrkvexo.en.hlp"});
     } catch (const Exception& e) {
         Application->ShowException(e);
         return false;

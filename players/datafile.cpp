@@ -3,7 +3,7 @@
 #include "mainwin/mainwin.h"
 #include "platform/files/filestream.h"
 #include "platform/forms/application.h"
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerfile.h"
@@ -50,7 +50,8 @@ void TMainWindow::LoadPlayer(const char* name) {
         NeedleOn = Player.NeedleOn != 0;
         mnShowTimeN->SetChecked(NeedleOn);
     } else {
-        Application->MessageBox(Cp932("プレイヤーデータが見つかりません"), Cp932("予想外のエラー"));
+        Application->MessageBox(Tr("players", "プレイヤーデータが見つかりません"),
+                                Tr("players", "予想外のエラー"));
     }
 }
 

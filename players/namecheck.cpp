@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/language/translate.h"
+#include "platform/text/text.h"
+
 TNameFault CheckPlayerName(const std::string& cp932, const std::string& refused) {
     if (!refused.empty())
         return TNameFault::NoCp932Form;
@@ -20,11 +23,15 @@ TNameFault CheckPlayerName(const std::string& cp932, const std::string& refused)
 std::string NameFaultMessage(TNameFault fault, const std::string& refused) {
     switch (fault) {
     case TNameFault::TooLong:
-        return "名前が長すぎます。半角31文字(全角15文字)までにしてください";
+        return Cp932ToUtf8(
+            Tr("players", "名前が長すぎます。半角31文字(全角15文字)までにしてください"));
     case TNameFault::ControlCharacter:
-        return "名前に使えない文字が含まれています";
-    case TNameFault::NoCp932Form:
-        return "「" + refused + "」は名前に使えません";
+        return Cp932ToUtf8(Tr("players", "名前に使えない文字が含まれています"));
+    case TNameFault::NoCp932Form: {
+        // The refused character has no code page 932 form: the message is UTF-8.
+        std::string text = Cp932ToUtf8(Tr("players", "「%1」は名前に使えません"));
+        return text.replace(text.find("%1"), 2, refused);
+    }
     case TNameFault::None:
         break;
     }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 #include "players/names.h"
 
 int64_t PlayerFileSize(int32_t count) {
@@ -11,11 +11,11 @@ int64_t PlayerFileSize(int32_t count) {
 }
 
 EDamagedPlayerFile::EDamagedPlayerFile()
-    : Exception(Cp932("ﾌｧｲﾙ ") + PlayerFileName + Cp932(" は壊れています")) {}
+    : Exception(Arg(Tr("players", "ﾌｧｲﾙ %1 は壊れています"), PlayerFileName)) {}
 
 EPlayerTableFull::EPlayerTableFull()
-    : Exception(Cp932("これ以上プレイヤーを登録できません（最大 ") + std::to_string(MaxPlayers) +
-                Cp932(" 人）")) {}
+    : Exception(Arg(Tr("players", "これ以上プレイヤーを登録できません（最大 %1 人）"),
+                    std::to_string(MaxPlayers))) {}
 
 int32_t ReadCount(TFileStream& file) {
     int32_t count = 0;

@@ -1,6 +1,7 @@
 #include "mainwin/mainwin.h"
 
 #include "platform/forms/application.h"
+#include "platform/language/translate.h"
 #include "platform/text/text.h"
 #include "players/defaults.h"
 #include "players/namecheck.h"
@@ -12,7 +13,8 @@ void TMainWindow::EnterClick(TObject*) {
     if (text.empty()) {
         const int selected = PlayerList->ItemIndex();
         if (selected == -1) {
-            Application->MessageBox(Cp932("プレイヤーを選択してください"), Cp932("エントリー"));
+            Application->MessageBox(Tr("players", "プレイヤーを選択してください"),
+                                    Tr("players", "エントリー"));
             return;
         }
         LoadPlayer(PlayerList->Item(selected).c_str());
@@ -21,15 +23,16 @@ void TMainWindow::EnterClick(TObject*) {
         const std::string refused = NewEntry->CharacterWithoutCp932Form();
         const TNameFault fault = CheckPlayerName(text, refused);
         if (fault != TNameFault::None) {
-            Application->MessageBoxUtf8(NameFaultMessage(fault, refused), Cp932("エントリー"));
+            Application->MessageBoxUtf8(NameFaultMessage(fault, refused),
+                                        Tr("players", "エントリー"));
             return;
         }
         // A stray Enter must not reset a record: a stored name is registered
         // again only when the user says so, else it is chosen as in the list.
         if (IsPlayerStored(PlayerFileName, text) &&
-            !Application->AskYesNo(Cp932("「") + text +
-                                       Cp932("」は登録済みです。記録を消して登録し直しますか？"),
-                                   Cp932("エントリー"), false))
+            !Application->AskYesNo(
+                Arg(Tr("players", "「%1」は登録済みです。記録を消して登録し直しますか？"), text),
+                Tr("players", "エントリー"), false))
             LoadPlayer(text.c_str());
         else
             RegisterPlayer(text);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 
 namespace {
 
@@ -33,30 +33,30 @@ std::string PlatformName(uint32_t platformId) {
     case 2:
         return "WindowsNT";
     default:
-        return Cp932("不明なOS");
+        return Tr("sysinfo", "不明なOS");
     }
 }
 
 std::string KeyboardText(int keyboardType) {
     switch (keyboardType) {
     case 0:
-        return Cp932("キーボード情報の取得に失敗");
+        return Tr("sysinfo", "キーボード情報の取得に失敗");
     case 1:
-        return Cp932("IBM PC/XT互換 83キーボード");
+        return Tr("sysinfo", "IBM PC/XT互換 83キーボード");
     case 2:
-        return Cp932("Olivetti ICO 102キーボード");
+        return Tr("sysinfo", "Olivetti ICO 102キーボード");
     case 3:
-        return Cp932("IBM AT互換 84キーボード");
+        return Tr("sysinfo", "IBM AT互換 84キーボード");
     case 4:
-        return Cp932("IBM拡張 101,102キーボード");
+        return Tr("sysinfo", "IBM拡張 101,102キーボード");
     case 5:
-        return Cp932("Nokia 1050互換キーボード");
+        return Tr("sysinfo", "Nokia 1050互換キーボード");
     case 6:
-        return Cp932("Nokia 9140互換キーボード");
+        return Tr("sysinfo", "Nokia 9140互換キーボード");
     case 7:
-        return Cp932("日本語キーボード");
+        return Tr("sysinfo", "日本語キーボード");
     default:
-        return Cp932("未知のキーボード");
+        return Tr("sysinfo", "未知のキーボード");
     }
 }
 
@@ -70,7 +70,7 @@ std::string VersionLine(const TOSVersionInfo& version) {
 }
 
 std::string VersionFailedLine() {
-    return Cp932("OS情報の取得に失敗");
+    return Tr("sysinfo", "OS情報の取得に失敗");
 }
 
 std::string Megabytes(uint64_t bytes) {
@@ -78,15 +78,15 @@ std::string Megabytes(uint64_t bytes) {
 }
 
 std::string MemoryLoadLine(uint32_t memoryLoad) {
-    return Cp932("メモリ使用率：") + Unsigned(memoryLoad) + "%";
+    return Tr("sysinfo", "メモリ使用率：") + Unsigned(memoryLoad) + "%";
 }
 
 std::string PhysicalMemoryLine(const TMemoryStatus& status) {
-    return Cp932("物理メモリ (残り / 総量)：") + Megabytes(status.AvailPhys) + " / " +
+    return Tr("sysinfo", "物理メモリ (残り / 総量)：") + Megabytes(status.AvailPhys) + " / " +
            Megabytes(status.TotalPhys) + " MB";
 }
 
 std::string PageFileLine(const TMemoryStatus& status) {
-    return Cp932("仮想メモリ (残り / 総量)：") + Megabytes(status.AvailPageFile) + " / " +
+    return Tr("sysinfo", "仮想メモリ (残り / 総量)：") + Megabytes(status.AvailPageFile) + " / " +
            Megabytes(status.TotalPageFile) + " MB";
 }

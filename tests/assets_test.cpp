@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/text/text.h"
+#include "support/language/languagescope.h"
+
 namespace {
 
 QString assetPath(const char* name) {
@@ -256,6 +259,23 @@ TEST(Assets, HelpFileIsUtf8HtmlWithTopicOne) {
           "Hit space key.", "ランキングVexo", "タイムトライアルVexo", "効果音", "タイム表示",
           "タイム針表示", "メニュー", "バージョン情報", "ヘルプ", "プレイヤー変更", "終了"}) {
         EXPECT_TRUE(help.contains(phrase)) << phrase;
+    }
+}
+
+// The English help names every control and menu command as the English window does.
+TEST(Assets, EnglishHelpFileNamesTheControlsByTheirEnglishCaptions) {
+    const QByteArray help = readAsset("Zrkvexo.en.hlp");
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(help).toUtf8(), help);
+    EXPECT_TRUE(help.contains("<html lang=\"en\">"));
+    EXPECT_TRUE(help.contains("<a name=\"1\">"));
+    TLanguageScope english(TLanguage::English);
+    for (const char* caption : {"新規登録：", "決定", "削除", "ランキングVexo",
+                                "タイムトライアルVexo", "効果音", "タイム表示", "タイム針表示",
+                                "メニュー", "バージョン情報", "ヘルプ", "プレイヤー変更", "終了"}) {
+        const std::string translated = Tr("MainWin", caption);
+        EXPECT_NE(translated, Cp932(caption));
+        EXPECT_TRUE(help.contains(translated.c_str())) << translated;
     }
 }
 

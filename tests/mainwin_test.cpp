@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWidget>
@@ -24,6 +26,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/helpviewer.h"
 #include "platform/text/text.h"
+#include "support/language/languagescope.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 
@@ -114,6 +117,43 @@ TEST_F(MainWindowTest, MenuItemsStartAsTheLayoutSays) {
         EXPECT_EQ(Cp932ToUtf8(i.item->Caption()), i.caption);
         EXPECT_EQ(i.item->Enabled(), i.enabled);
         EXPECT_EQ(i.item->Checked(), i.checked);
+    }
+}
+
+TEST_F(MainWindowTest, InEnglishTheMenuAndThePanelAreEnglishAndEachTextFitsItsControl) {
+    TLanguageScope english(TLanguage::English);
+    auto& w = MakeWindow();
+    const std::pair<TMenuItem*, const char*> items[] = {
+        {w.mnMenu, "Menu"},
+        {w.mnStartVexo, "Time trial Vexo"},
+        {w.mnPlayerInfo, "Ranking Vexo"},
+        {w.mnSound, "Sound effects"},
+        {w.mnShowTime, "Show time"},
+        {w.mnShowTimeN, "Show clock hand"},
+        {w.mnVersionInfo, "System information"},
+        {w.K1, "Help"},
+        {w.mnChangePlayer, "Change player"},
+        {w.mnEnd, "Quit"},
+        {w.mnBar2, "-"},
+    };
+    for (const auto& [item, caption] : items)
+        EXPECT_EQ(item->Caption(), caption);
+    EXPECT_EQ(w.Caption(), "Zorvik Vexo");
+
+    const std::pair<TControl*, const char*> controls[] = {
+        {w.Label1, "Choose a player"},
+        {w.Label2, "Name:"},
+        {w.Enter, "OK"},
+        {w.Delete, "Delete"},
+    };
+    for (const auto& [control, caption] : controls) {
+        QWidget* widget = control->Widget();
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const auto* button = qobject_cast<QPushButton*>(widget);
+        ASSERT_TRUE(label || button) << caption;
+        const QString text = label ? label->text() : button->text();
+        EXPECT_EQ(text.toStdString(), caption);
+        EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width()) << caption;
     }
 }
 
@@ -353,6 +393,30 @@ TEST_P(UnfitHelpFileTest, IsToldAtOnceAndNothingIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnfitHelpFileTest, ::testing::ValuesIn(UnfitHelpFiles()),
                          [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(HelpWindowTest, InEnglishTheEnglishHelpIsShownOrElseTheJapaneseOne) {
+    TLanguageScope english(TLanguage::English);
+    auto& w = MakeWindow();
+    w.Show();
+    w.K1->Click();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->windowTitle(), QString::fromUtf8("Zorvik Vexo ヘルプ"))
+        << "no English help beside it: the Japanese one";
+    delete HelpWindow();
+
+    std::filesystem::copy_file(std::string(ZV_ASSETS_DIR) + "/Zrkvexo.en.hlp", "Zrkvexo.en.hlp");
+    w.K1->Click();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->windowTitle(), "Zorvik Vexo Help");
+    delete HelpWindow();
+
+    std::filesystem::remove("Zrkvexo.en.hlp");
+    std::filesystem::remove("Zrkvexo.hlp");
+    w.K1->Click();
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(), "The help file Zrkvexo.hlp was not found");
+    EXPECT_EQ(fakes.boxes[0].Utf8Caption(), "Help");
+}
 
 TEST_F(MainWindowTest, KeyPreviewHandsEveryKeyToTheWindowWhateverHasTheFocus) {
     auto& w = MakeWindow();

@@ -5,6 +5,7 @@
 
 #include "game/recordlines.h"
 #include "platform/text/text.h"
+#include "support/language/languagescope.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 
@@ -55,6 +56,16 @@ TEST(RankingLine, EntriesLineUpInTheFixedPitchFont) {
     EXPECT_EQ(bitmap.Canvas().TextWidth(japanese), bitmap.Canvas().TextWidth(ascii));
     EXPECT_EQ(japanese.size(), ascii.size());
     EXPECT_EQ(bitmap.Canvas().TextWidth(mixed), bitmap.Canvas().TextWidth(ascii));
+}
+
+TEST(RankingLine, InEnglishTakesTheRoomOfTheJapaneseLine) {
+    const std::string japanese = RankingLine(2, "Hanako", "12.345", 3);
+    TLanguageScope english(TLanguage::English);
+    const std::string line = RankingLine(2, "Hanako", "12.345", 3);
+    EXPECT_EQ(line, " 2                           Hanako  12.345 s  miss 3");
+    TBitmap bitmap(1, 1);
+    bitmap.Canvas().Font = ScreenFont();
+    EXPECT_EQ(bitmap.Canvas().TextWidth(line), bitmap.Canvas().TextWidth(japanese));
 }
 
 class RecordScreenTest : public WindowTest {

@@ -5,6 +5,7 @@
 
 #include "game/figures.h"
 #include "platform/forms/keys.h"
+#include "support/language/languagescope.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 
@@ -180,6 +181,21 @@ TEST_F(ResultsTest, FigureLinesAndRecordMessages) {
             0)
             << "new best " << c.newBest << ", rank " << c.newRank;
     }
+}
+
+TEST_F(ResultsTest, FigureLinesAndRecordMessagesInEnglish) {
+    TLanguageScope english(TLanguage::English);
+    EnterResults(Intervals(104), 3, true, 9); // total 2600 ms
+    Frame();
+    const std::vector<TShownText> expected = {
+        {"** New best time!! **", 8, 328},
+        {"Ranked No. 10!!", 392 - ScreenTextWidth("Ranked No. 10!!"), 328},
+        {"Clear time: 2.600 s (mistypes 3)", 8, 344},
+        {"Per key: 0.100 s", 8, 360},
+        {"Speed: 600.000 keys/min", 8, 376},
+    };
+    EXPECT_EQ(
+        DifferingPixels(Screen(), BackgroundWith(Window(), expected)->Canvas(), FigureLines()), 0);
 }
 
 TEST_F(ResultsTest, HitSpaceKeyOnlyOnTheFinalFrameWhichThenStays) {

@@ -17,6 +17,7 @@
 #include "platform/files/filestream.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
+#include "support/language/languagescope.h"
 #include "support/screens.h"
 #include "support/window_fixture.h"
 
@@ -89,6 +90,21 @@ TEST_F(SelectionTest, ConfirmingWithNoNameAndNoSelectionAsksForAPlayer) {
         ExpectStillSelecting();
         EXPECT_FALSE(std::filesystem::exists(DataFile()));
     }
+}
+
+TEST_F(SelectionTest, InEnglishTheBoxesAreEnglish) {
+    TLanguageScope english(TLanguage::English);
+    auto& w = MakeWindow();
+    w.Enter->Click();
+    w.NewEntry->SetText(std::string(32, 'a'));
+    w.Enter->Click();
+    ASSERT_EQ(fakes.boxes.size(), 2u);
+    EXPECT_EQ(fakes.boxes[0].Utf8Text(), "Please choose a player");
+    EXPECT_EQ(fakes.boxes[1].Utf8Text(),
+              "The name is too long: use at most 31 single-width (15 double-width) characters");
+    for (const auto& box : fakes.boxes)
+        EXPECT_EQ(box.Utf8Caption(), "Entry");
+    ExpectStillSelecting();
 }
 
 TEST_F(SelectionTest, OtherKeysConfirmNothing) {

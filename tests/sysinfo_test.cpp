@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/keys.h"
 #include "platform/system/sysquery.h"
 #include "platform/text/text.h"
+#include "support/language/languagescope.h"
 #include "support/window_fixture.h"
 #include "sysinfo/lines.h"
 
@@ -225,6 +229,43 @@ TEST_F(SysInfoScreenTest, ShowsTitleAndFiveCentredLines) {
 TEST_F(SysInfoScreenTest, ThePlayAreaReadsTheFiveLines) {
     Open();
     EXPECT_EQ(Window().MainScreen->ScreenText(), LinesFor(VersionLine(version)));
+}
+
+// Centred on the play area, each English line takes no more room than the
+// Japanese one, or fits the area.
+TEST_F(SysInfoScreenTest, InEnglishEachLineIsEnglishAndTakesNoMoreRoom) {
+    TCanvas& canvas = Window().OffScreen->Canvas();
+    canvas.Font.Height = 16;
+    TMemoryStatus m{};
+    m.TotalPhys = 24ull << 30;
+    m.AvailPhys = 22ull << 30;
+    m.TotalPageFile = 24ull << 30;
+    m.AvailPageFile = 22ull << 30;
+    const std::pair<std::function<std::string()>, const char*> cases[] = {
+        {[] { return KeyboardText(0); }, "Could not read the keyboard information"},
+        {[] { return KeyboardText(1); }, "IBM PC/XT compatible 83-key keyboard"},
+        {[] { return KeyboardText(2); }, "Olivetti ICO 102-key keyboard"},
+        {[] { return KeyboardText(3); }, "IBM AT compatible 84-key keyboard"},
+        {[] { return KeyboardText(4); }, "IBM enhanced 101/102-key keyboard"},
+        {[] { return KeyboardText(5); }, "Nokia 1050 compatible keyboard"},
+        {[] { return KeyboardText(6); }, "Nokia 9140 compatible keyboard"},
+        {[] { return KeyboardText(7); }, "Japanese keyboard"},
+        {[] { return KeyboardText(8); }, "Unknown keyboard"},
+        {[] { return PlatformName(9); }, "Unknown OS"},
+        {[] { return VersionFailedLine(); }, "Could not read the OS information"},
+        {[] { return MemoryLoadLine(37); }, "Memory load: 37%"},
+        {[&] { return PhysicalMemoryLine(m); },
+         "Physical (free / total): 22528.000000 / 24576.000000 MB"},
+        {[&] { return PageFileLine(m); }, "Virtual (free / total): 22528.000000 / 24576.000000 MB"},
+    };
+    for (const auto& [line, english] : cases) {
+        const std::string japanese = line();
+        TLanguageScope scope(TLanguage::English);
+        EXPECT_EQ(Cp932ToUtf8(line()), english);
+        EXPECT_LE(canvas.TextWidth(line()), std::max(canvas.TextWidth(japanese), 400))
+            << english << ": " << canvas.TextWidth(line()) << " against "
+            << canvas.TextWidth(japanese);
+    }
 }
 
 TEST_F(SysInfoScreenTest, LineIsCentredByItsMeasuredWidth) {

@@ -1,19 +1,26 @@
 #include "platform/forms/application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <clocale>
 
 #include "platform/forms/dialogs.h"
 #include "platform/forms/helpviewer.h"
+#include "platform/language/translate.h"
 #include "platform/process/signals.h"
-#include "platform/text/text.h"
 
 namespace {
 TApplication theApplication;
 int fallbackArgc = 1;
 char fallbackName[] = "zorvik-vexo";
 char* fallbackArgv[] = {fallbackName, nullptr};
+
+// The help in the user's language when it is there, else the one written first.
+std::string HelpFileInLanguage(const std::string& file) {
+    const std::string localized = LocalizedFileName(file);
+    return QFileInfo::exists(QString::fromStdString(localized)) ? localized : file;
+}
 } // namespace
 
 TApplication* Application = &theApplication;
@@ -46,6 +53,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         qt_ = std::make_unique<QApplication>(argc_, argv);
     // Qt adopts the user's locale; the game prints its figures with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    SetLanguage(LanguageOfLocale());
     CatchSignals();
 }
 
@@ -93,7 +101,7 @@ void TApplication::MessageBoxUtf8(const std::string& utf8Text, const std::string
 
 void TApplication::HelpContext(int context) {
     QWidget* owner = mainForm_ ? mainForm_->Window() : QApplication::activeWindow();
-    ShowHelp(HelpFile, context, owner);
+    ShowHelp(HelpFileInLanguage(HelpFile), context, owner);
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {
@@ -103,7 +111,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
-        ShowException(Exception(Cp932("予期しないエラーが発生しました")));
+        ShowException(Exception(Tr("forms", "予期しないエラーが発生しました")));
     }
     for (size_t i = 0; i < afterHandler_.size(); ++i)
         afterHandler_[i].second();

@@ -9,6 +9,7 @@
 
 #include "platform/files/filestream.h"
 #include "platform/forms/dialogs.h"
+#include "platform/language/translate.h"
 #include "platform/process/exception.h"
 #include "platform/text/text.h"
 
@@ -40,14 +41,15 @@ class THelpBrowser : public QTextBrowser {
 // not read into memory whole.
 constexpr int32_t MaxHelpBytes = 512 * 1024;
 
-void HelpError(const std::string& file, const char* what) {
-    ShowMessageBox(Cp932("ヘルプファイル ") + file + Cp932(what), Cp932("ヘルプ"), TBoxIcon::Error);
+// `what` names the file as "%1".
+void HelpError(const std::string& file, const std::string& what) {
+    ShowMessageBox(Arg(what, file), Tr("forms", "ヘルプ"), TBoxIcon::Error);
 }
 
 // The page, or nullopt once the reason it cannot be shown has been told.
 std::optional<std::string> ReadHelpPage(const std::string& file) {
     if (!FileExists(file)) {
-        HelpError(file, " が見つかりません");
+        HelpError(file, Tr("forms", "ヘルプファイル %1 が見つかりません"));
         return std::nullopt;
     }
     try {
@@ -55,12 +57,12 @@ std::optional<std::string> ReadHelpPage(const std::string& file) {
         std::string page(MaxHelpBytes + 1, '\0');
         page.resize(static_cast<size_t>(help.Read(page.data(), MaxHelpBytes + 1)));
         if (page.size() > MaxHelpBytes) {
-            HelpError(file, " は大きすぎます（512 KB まで）");
+            HelpError(file, Tr("forms", "ヘルプファイル %1 は大きすぎます（512 KB まで）"));
             return std::nullopt;
         }
         return page;
     } catch (const EFOpenError&) {
-        HelpError(file, " を開けません");
+        HelpError(file, Tr("forms", "ヘルプファイル %1 を開けません"));
         return std::nullopt;
     }
 }

@@ -30,8 +30,8 @@ say "installed into a temporary DESTDIR:"
 passed=0
 expect_file() { [ -f "$root/usr/$1" ] || fail "usr/$1 was not installed"; }
 for f in bin/zorvik-vexo share/zorvik-vexo/bomb.wav \
-    share/zorvik-vexo/Zrkvexo.hlp "share/applications/$id.desktop" \
-    "share/metainfo/$id.metainfo.xml" share/man/man6/zorvik-vexo.6 \
+    share/zorvik-vexo/Zrkvexo.hlp share/zorvik-vexo/Zrkvexo.en.hlp "share/applications/$id.desktop" \
+    "share/metainfo/$id.metainfo.xml" share/man/man6/zorvik-vexo.6 share/man/ja/man6/zorvik-vexo.6 \
     "share/icons/hicolor/scalable/apps/$id.svg" share/doc/zorvik-vexo/LICENSE; do
     expect_file "$f"
 done
@@ -58,6 +58,10 @@ manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/zorvik-vexo.6" 
     fail "man cannot read the manual page"
 [ ! -s "$work/man.log" ] || fail "the manual page has faults: $(cat "$work/man.log")"
 grep -q "ZORVIK-VEXO(6)" <<<"$manual" || fail "the manual page is not in section 6"
+manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/ja/man6/zorvik-vexo.6" 2>"$work/man.log") ||
+    fail "man cannot read the Japanese manual page"
+[ ! -s "$work/man.log" ] || fail "the Japanese manual page has faults: $(cat "$work/man.log")"
+grep -q "Zrkvexo.en.hlp" <<<"$manual" || fail "the Japanese manual page does not name the English help"
 passed=$((passed + 1))
 
 # Every picture and page the installed README links to is installed beside it.
@@ -90,7 +94,9 @@ pids+=($game)
 wait_window
 data_dir=$home/.local/share/zorvik-vexo
 cmp -s "$data_dir/bomb.wav" "$root/usr/share/zorvik-vexo/bomb.wav" || fail "the game did not copy bomb.wav"
-cmp -s "$data_dir/Zrkvexo.hlp" "$root/usr/share/zorvik-vexo/Zrkvexo.hlp" || fail "the game did not copy the help file"
+for f in Zrkvexo.hlp Zrkvexo.en.hlp; do
+    cmp -s "$data_dir/$f" "$root/usr/share/zorvik-vexo/$f" || fail "the game did not copy $f"
+done
 [ "$(readlink "/proc/$game/cwd")" = "$data_dir" ] || fail "the game does not run in $data_dir"
 # X11 desktops match the window to its entry by the window's class.
 wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')

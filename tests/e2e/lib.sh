@@ -9,6 +9,13 @@ binary=$1
 assets=$2
 e2e_name=$(basename "$0" .sh)
 
+# The game speaks the locale's language; the scenarios expect Japanese whatever
+# locale they are run under (scripts/screenshots keeps the caller's).
+if [ -z "${ZV_KEEP_LOCALE:-}" ]; then
+    export LANG=C.UTF-8
+    unset LC_ALL LC_MESSAGES LANGUAGE
+fi
+
 work=$(mktemp -d /tmp/zv-e2e.XXXXXX)
 pids=()
 e2e_cleanup() {
@@ -167,12 +174,12 @@ heard_soon() {
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lsan.supp:print_suppressions=0"
 
 # start_game DIR: the game in working directory DIR (made and given bomb.wav
-# and the help file if new); sets $game to its process id.
+# and the help files if new); sets $game to its process id.
 start_game() {
     local dir=$1
     if [ ! -d "$dir" ]; then
         mkdir -p "$dir"
-        cp "$assets/bomb.wav" "$assets/Zrkvexo.hlp" "$dir/"
+        cp "$assets/bomb.wav" "$assets/Zrkvexo.hlp" "$assets/Zrkvexo.en.hlp" "$dir/"
     fi
     (cd "$dir" && exec "$binary") >>"$work/game.log" 2>&1 &
     game=$!

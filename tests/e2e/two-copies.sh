@@ -69,7 +69,7 @@ say "copy A exited"
 [ "$(name_at "$data" 300)" = "Ben" ] || fail "first place is not Ben's, A's exit dropped B's run: $(places "$data")"
 [ "$(name_at "$data" 448)" = "Aki" ] || fail "second place is not Aki's: $(places "$data")"
 [ "$(name_at "$data" 596)" = "no " ] || fail "third place is not empty"
-leftovers=$(cd "$dir" && ls | grep -v -x -e userdata.dat -e bomb.wav -e Zrkvexo.hlp || true)
+leftovers=$(cd "$dir" && ls | grep -v -x -e userdata.dat -e bomb.wav -e Zrkvexo.hlp -e Zrkvexo.en.hlp || true)
 [ -z "$leftovers" ] || fail "files left beside the data file: $leftovers"
 say "both players and both runs are stored, Ben's run first; nothing left beside the file"
 echo "1 passed, 0 failed"

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/language/locale.h"
+#include "platform/language/translate.h"
+#include "platform/text/text.h"
+#include "support/language/languagescope.h"
+
+namespace {
+
+TEST(LanguageOfLocale, EnglishForAnEnglishLocaleJapaneseForEverythingElse) {
+    using Environment = std::map<std::string, std::string>;
+    struct Case {
+        Environment environment;
+        TLanguage language;
+    };
+    const TLanguage en = TLanguage::English, ja = TLanguage::Japanese;
+    const Case cases[] = {
+        {{}, ja},
+        {{{"LANG", "en_US.UTF-8"}}, en},
+        {{{"LANG", "en"}}, en},
+        {{{"LANG", "en_GB@euro"}}, en},
+        {{{"LANG", "ja_JP.UTF-8"}}, ja},
+        {{{"LANG", "C"}}, ja},
+        {{{"LANG", "C.UTF-8"}}, ja},
+        {{{"LANG", "POSIX"}}, ja},
+        {{{"LANG", "de_DE.UTF-8"}}, ja},
+        {{{"LANG", "english"}}, ja},
+        // LC_ALL over LC_MESSAGES over LANG; an empty one counts as unset.
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, en},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, ja},
+        {{{"LC_MESSAGES", "en_US.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, ja},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, en},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}}, en},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}}, ja},
+        // LANGUAGE: the first language of the list we have, unless the locale is C.
+        {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en"}}, en},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja"}}, ja},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de:fr:en_GB:ja"}}, en},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de:ja:en"}}, ja},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de"}}, ja},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", ""}}, en},
+        {{{"LANG", "C"}, {"LANGUAGE", "en"}}, ja},
+        {{{"LANGUAGE", "en"}}, ja},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.environment)
+            shown += name + "=" + value + " ";
+        const auto lookup = [&](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(LanguageOfLocale(lookup), c.language) << shown;
+    }
+}
+
+TEST(Tr, JapaneseAsWrittenEnglishFromItsCatalogue) {
+    struct Case {
+        const char* context;
+        const char* source;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"game", "ランキング", "Ranking"},
+        {"game", "１打平均　　：", "Per key: "},
+        {"players", "プレイヤーを選択してください", "Please choose a player"},
+        {"sysinfo", "日本語キーボード", "Japanese keyboard"},
+        {"forms", "ヘルプ", "Help"},
+        // A text the catalogue does not know, or knows in another context, stays Japanese.
+        {"game", "まだ訳のない文", "まだ訳のない文"},
+        {"players", "ランキング", "ランキング"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tr(c.context, c.source), Cp932(c.source)) << c.source;
+        {
+            TLanguageScope english(TLanguage::English);
+            EXPECT_EQ(CurrentLanguage(), TLanguage::English);
+            EXPECT_EQ(Tr(c.context, c.source), Cp932(c.english)) << c.source;
+        }
+        EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
+        EXPECT_EQ(Tr(c.context, c.source), Cp932(c.source)) << c.source << ", back in Japanese";
+    }
+}
+
+TEST(Tr, ANumberStandsWhereEachLanguagePutsIt) {
+    EXPECT_EQ(Cp932ToUtf8(Arg(Tr("game", "%1位にランクイン!!"), "3")), "3位にランクイン!!");
+    TLanguageScope english(TLanguage::English);
+    EXPECT_EQ(Arg(Tr("game", "%1位にランクイン!!"), "3"), "Ranked No. 3!!");
+    EXPECT_EQ(Arg(Tr("players", "ﾌｧｲﾙ %1 は壊れています"), "userdata.dat"),
+              "The file userdata.dat is damaged");
+}
+
+TEST(LocalizedFileName, EnglishFilesCarryTheLanguageBeforeTheExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Zrkvexo.hlp", "Zrkvexo.en.hlp"},
+        {"help/Zrkvexo.hlp", "help/Zrkvexo.en.hlp"},
+        {"README", "README.en"},
+        {"./help", "./help.en"},
+    };
+    for (const auto& [file, english] : cases) {
+        EXPECT_EQ(LocalizedFileName(file), file);
+        TLanguageScope scope(TLanguage::English);
+        EXPECT_EQ(LocalizedFileName(file), english);
+    }
+}
+
+} // namespace

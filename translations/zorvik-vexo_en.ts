@@ -1,0 +1,231 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja_JP">
+<context>
+    <name>MainWin</name>
+    <message>
+        <source>プレイヤーを選んでください</source>
+        <translation>Choose a player</translation>
+    </message>
+    <message>
+        <source>新規登録：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>決定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>メニュー</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>タイムトライアルVexo</source>
+        <translation>Time trial Vexo</translation>
+    </message>
+    <message>
+        <source>ランキングVexo</source>
+        <translation>Ranking Vexo</translation>
+    </message>
+    <message>
+        <source>効果音</source>
+        <translation>Sound effects</translation>
+    </message>
+    <message>
+        <source>タイム表示</source>
+        <translation>Show time</translation>
+    </message>
+    <message>
+        <source>タイム針表示</source>
+        <translation>Show clock hand</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>プレイヤー変更</source>
+        <translation>Change player</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>forms</name>
+    <message>
+        <source>予期しないエラーが発生しました</source>
+        <translation>An unexpected error occurred</translation>
+    </message>
+    <message>
+        <source>ヘルプファイル %1 が見つかりません</source>
+        <translation>The help file %1 was not found</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>game</name>
+    <message>
+        <source>** 最短記録更新!! **</source>
+        <translation>** New best time!! **</translation>
+    </message>
+    <message>
+        <source>%1位にランクイン!!</source>
+        <translation>Ranked No. %1!!</translation>
+    </message>
+    <message>
+        <source>秒 誤打 </source>
+        <translation>s  miss </translation>
+    </message>
+    <message>
+        <source>プレイ回数：</source>
+        <translation>Games played: </translation>
+    </message>
+    <message>
+        <source>最短タイム：</source>
+        <translation>Best time: </translation>
+    </message>
+    <message>
+        <source>１打平均   ：</source>
+        <translation>Per key: </translation>
+    </message>
+    <message>
+        <source>タイプ速度：</source>
+        <translation>Speed: </translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>打/分</source>
+        <translation> keys/min</translation>
+    </message>
+    <message>
+        <source>ランキング</source>
+        <translation>Ranking</translation>
+    </message>
+    <message>
+        <source>クリアタイム：</source>
+        <translation>Clear time: </translation>
+    </message>
+    <message>
+        <source>１打平均&#x3000;&#x3000;：</source>
+        <translation>Per key: </translation>
+    </message>
+    <message>
+        <source>タイプ速度&#x3000;：</source>
+        <translation>Speed: </translation>
+    </message>
+    <message>
+        <source>(誤打</source>
+        <translation> (mistypes </translation>
+    </message>
+</context>
+<context>
+    <name>players</name>
+    <message>
+        <source>プレイヤーデータが見つかりません</source>
+        <translation>Player data not found</translation>
+    </message>
+    <message>
+        <source>予想外のエラー</source>
+        <translation>Unexpected error</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます。半角31文字(全角15文字)までにしてください</source>
+        <translation>The name is too long: use at most 31 single-width (15 double-width) characters</translation>
+    </message>
+    <message>
+        <source>名前に使えない文字が含まれています</source>
+        <translation>The name has characters that cannot be used</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ %1 は壊れています</source>
+        <translation>The file %1 is damaged</translation>
+    </message>
+    <message>
+        <source>これ以上プレイヤーを登録できません（最大 %1 人）</source>
+        <translation>No more players can be registered (at most %1)</translation>
+    </message>
+    <message>
+        <source>プレイヤーを選択してください</source>
+        <translation>Please choose a player</translation>
+    </message>
+    <message>
+        <source>エントリー</source>
+        <translation>Entry</translation>
+    </message>
+</context>
+<context>
+    <name>sysinfo</name>
+    <message>
+        <source>不明なOS</source>
+        <translation>Unknown OS</translation>
+    </message>
+    <message>
+        <source>キーボード情報の取得に失敗</source>
+        <translation>Could not read the keyboard information</translation>
+    </message>
+    <message>
+        <source>IBM PC/XT互換 83キーボード</source>
+        <translation>IBM PC/XT compatible 83-key keyboard</translation>
+    </message>
+    <message>
+        <source>Olivetti ICO 102キーボード</source>
+        <translation>Olivetti ICO 102-key keyboard</translation>
+    </message>
+    <message>
+        <source>IBM AT互換 84キーボード</source>
+        <translation>IBM AT compatible 84-key keyboard</translation>
+    </message>
+    <message>
+        <source>IBM拡張 101,102キーボード</source>
+        <translation>IBM enhanced 101/102-key keyboard</translation>
+    </message>
+    <message>
+        <source>Nokia 1050互換キーボード</source>
+        <translation>Nokia 1050 compatible keyboard</translation>
+    </message>
+    <message>
+        <source>Nokia 9140互換キーボード</source>
+        <translation>Nokia 9140 compatible keyboard</translation>
+    </message>
+    <message>
+        <source>日本語キーボード</source>
+        <translation>Japanese keyboard</translation>
+    </message>
+    <message>
+        <source>未知のキーボード</source>
+        <translation>Unknown keyboard</translation>
+    </message>
+    <message>
+        <source>OS情報の取得に失敗</source>
+        <translation>Could not read the OS information</translation>
+    </message>
+    <message>
+        <source>メモリ使用率：</source>
+        <translation>Memory load: </translation>
+    </message>
+    <message>
+        <source>物理メモリ (残り / 総量)：</source>
+        <translation>Physical (free / total): </translation>
+    </message>
+    <message>
+        <source>仮想メモリ (残り / 総量)：</source>
+        <translation>Virtual (free / total): </translation>
+    </message>
+</context>
+</TS>
