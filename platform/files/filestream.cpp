@@ -361,7 +361,7 @@ int OpenLockFile(const std::string& fileName, const std::string& lockName,
         throw EFCreateError(fileName, InTheWay(lockName, st));
     const int fd = ::open(lockName.c_str(), flags);
     if (fd < 0 && errno == ENOENT)
-        return {-1}; // its holder removed it as it let go
+        return -1; // its holder removed it as it let go
     if (fd < 0)
         throw EFCreateError(fileName, errno);
     // The name may have changed hands between the look and the open.
