@@ -4,6 +4,7 @@
 
 #include "platform/files/filestream.h"
 #include "platform/forms/helpviewer.h"
+#include "platform/text/text.h"
 #include "platform/time/ticks.h"
 
 Fakes::Fakes() {
@@ -14,7 +15,9 @@ Fakes::Fakes() {
     });
     SetQuestionBoxHook(
         [this](const std::string& text, const std::string& caption, TBoxAnswer defaultAnswer) {
-            boxes.push_back({text, caption, TBoxIcon::None, true, defaultAnswer});
+            // Questions come in code page 932; the boxes are kept in UTF-8.
+            boxes.push_back(
+                {Cp932ToUtf8(text), Cp932ToUtf8(caption), TBoxIcon::None, true, defaultAnswer});
             if (answers.empty())
                 return defaultAnswer;
             const TBoxAnswer answer = answers.front();
