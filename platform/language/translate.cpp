@@ -63,7 +63,7 @@ std::string Tr(const char* context, const char* source) {
     if (catalogue.translator) {
         const QString translated = catalogue.translator->translate(context, source);
         if (!translated.isEmpty())
-            text = ToCp932(translated);
+            text = ToCp932(translated); // none when it has no code page 932 form: the source
     }
     return catalogue.converted.emplace(std::move(key), text ? *text : Cp932(source)).first->second;
 }
