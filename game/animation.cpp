@@ -2,6 +2,7 @@
 
 #include "game/pace.h"
 #include "game/ring.h"
+#include "platform/language/translate.h"
 #include "platform/text/text.h"
 #include "platform/time/ticks.h"
 
@@ -74,7 +75,7 @@ void TMainWindow::IntroFrame() {
     if (IntroStep == IntroSteps) {
         DrawPlayfield();
         GameState = gsReady;
-        static const std::string pressA = Cp932("A キーでスタート");
+        const std::string pressA = Tr("game", "A キーでスタート");
         MainScreen->SetScreenText({pressA});
     }
     LastStepTick = GetTickCount();

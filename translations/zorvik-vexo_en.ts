@@ -4,6 +4,14 @@
 <context>
     <name>MainWin</name>
     <message>
+        <source>プレイヤー選択</source>
+        <translation>Player selection</translation>
+    </message>
+    <message>
+        <source>プレイ画面</source>
+        <translation>Play area</translation>
+    </message>
+    <message>
         <source>プレイヤーを選んでください</source>
         <translation>Choose a player</translation>
     </message>
@@ -63,6 +71,14 @@
 <context>
     <name>forms</name>
     <message>
+        <source>ヘルプファイル %1 を開けません</source>
+        <translation>The help file %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>ヘルプファイル %1 は大きすぎます（512 KB まで）</source>
+        <translation>The help file %1 is too large (512 KB at most)</translation>
+    </message>
+    <message>
         <source>予期しないエラーが発生しました</source>
         <translation>An unexpected error occurred</translation>
     </message>
@@ -77,6 +93,10 @@
 </context>
 <context>
     <name>game</name>
+    <message>
+        <source>A キーでスタート</source>
+        <translation>Press A to start</translation>
+    </message>
     <message>
         <source>** 最短記録更新!! **</source>
         <translation>** New best time!! **</translation>
@@ -136,6 +156,14 @@
 </context>
 <context>
     <name>players</name>
+    <message>
+        <source>「%1」は登録済みです。記録を消して登録し直しますか？</source>
+        <translation>"%1" is already registered. Erase the record and register again?</translation>
+    </message>
+    <message>
+        <source>「%1」は名前に使えません</source>
+        <translation>"%1" cannot be used in a name</translation>
+    </message>
     <message>
         <source>プレイヤーデータが見つかりません</source>
         <translation>Player data not found</translation>
