@@ -256,4 +256,170 @@
         <translation>Virtual (free / total): </translation>
     </message>
 </context>
+<context>
+    <name>process</name>
+    <message>
+        <source>ﾌｧｲﾙ %1 を作成できません</source>
+        <translation>Cannot create file %1</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ %1 は開けません</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>）</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>（</source>
+        <translation> (</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>応答がありません</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>同じ名前のものがすでにあります</source>
+        <translation>something of the same name is already there</translation>
+    </message>
+    <message>
+        <source>別のファイルシステムには移せません</source>
+        <translation>cannot move to another file system</translation>
+    </message>
+    <message>
+        <source>処理が中断されました</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>入出力エラーが発生しました</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>リンクが多すぎます</source>
+        <translation>too many links</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>フォルダーです</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ファイルをロックできません</source>
+        <translation>the file cannot be locked</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダーが見つかりません</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>ファイルが使用中です</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダーでないものがあります</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>ネットワーク上のファイルが無効になりました</source>
+        <translation>stale network file handle</translation>
+    </message>
+    <message>
+        <source>デバイスが見つかりません</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が足りません</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>ディスクの使用量の上限を超えています</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクをたどれません</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>システムのエラー：</source>
+        <translation>system error: </translation>
+    </message>
+    <message>
+        <source>アクセスが拒否されました</source>
+        <translation>permission denied</translation>
+    </message>
+</context>
+<context>
+    <name>files</name>
+    <message>
+        <source>ほかのプログラムが使用中です</source>
+        <translation>another program is using it</translation>
+    </message>
+    <message>
+        <source>ファイルは書き込み禁止になっています</source>
+        <translation>the file is write-protected</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ %1 に書き込めません</source>
+        <translation>Cannot write file %1</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ %1 を読み込めません</source>
+        <translation>Cannot read file %1</translation>
+    </message>
+    <message>
+        <source>%1 はほかのファイルへのリンクです。別の場所へ移すか削除してください</source>
+        <translation>%1 is a link to another file. Move it elsewhere or delete it</translation>
+    </message>
+    <message>
+        <source>%1 はほかのユーザーのファイルです。別の場所へ移すか削除してください</source>
+        <translation>%1 belongs to another user. Move it elsewhere or delete it</translation>
+    </message>
+    <message>
+        <source>%1 は通常のファイルではありません。別の場所へ移すか削除してください</source>
+        <translation>%1 is not a regular file. Move it elsewhere or delete it</translation>
+    </message>
+    <message>
+        <source>%1 はシンボリックリンクです。別の場所へ移すか削除してください</source>
+        <translation>%1 is a symbolic link. Move it elsewhere or delete it</translation>
+    </message>
+    <message>
+        <source>%1 はフォルダーです。別の場所へ移すか削除してください</source>
+        <translation>%1 is a folder. Move it elsewhere or delete it</translation>
+    </message>
+    <message>
+        <source>ホームフォルダが見つかりません</source>
+        <translation>The home folder was not found</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 に移れません</source>
+        <translation>Cannot enter the data folder %1</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 に書き込めません</source>
+        <translation>Cannot write in the data folder %1</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 を作成できません</source>
+        <translation>Cannot create the data folder %1</translation>
+    </message>
+</context>
 </TS>

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/language/translate.h"
 #include "platform/process/exception.h"
 #include "platform/text/text.h"
 
@@ -25,8 +26,9 @@ std::string Shown(const fs::path& path) {
     return Utf8ToCp932(path.string()).value_or(path.string());
 }
 
-[[noreturn]] void FolderFailed(const fs::path& folder, const char* what, int errnum) {
-    throw Exception(WithReason(Cp932("データフォルダ ") + Shown(folder) + Cp932(what), errnum));
+// `what` names the folder as "%1".
+[[noreturn]] void FolderFailed(const fs::path& folder, const std::string& what, int errnum) {
+    throw Exception(WithReason(Arg(what, Shown(folder)), errnum));
 }
 
 bool Older(const fs::path& copy, const fs::path& source) {
@@ -67,7 +69,7 @@ std::string UserDataHome() {
     if (home.empty()) {
         const passwd* user = getpwuid(getuid());
         if (!user || !user->pw_dir || !*user->pw_dir)
-            throw Exception(Cp932("ホームフォルダが見つかりません"));
+            throw Exception(Tr("files", "ホームフォルダが見つかりません"));
         home = user->pw_dir;
     }
     return (fs::path(home) / ".local" / "share").string();
@@ -91,11 +93,12 @@ void EnterDataFolder(const std::string& folder, const std::string& assets,
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder))
-        FolderFailed(folder, " を作成できません", error ? error.value() : ENOTDIR);
+        FolderFailed(folder, Tr("files", "データフォルダ %1 を作成できません"),
+                     error ? error.value() : ENOTDIR);
     if (access(folder.c_str(), W_OK | X_OK) != 0)
-        FolderFailed(folder, " に書き込めません", errno);
+        FolderFailed(folder, Tr("files", "データフォルダ %1 に書き込めません"), errno);
     for (const std::string& file : files)
         Refresh(fs::path(assets) / file, fs::path(folder) / file);
     if (chdir(folder.c_str()) != 0)
-        FolderFailed(folder, " に移れません", errno);
+        FolderFailed(folder, Tr("files", "データフォルダ %1 に移れません"), errno);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/language/translate.h"
 #include "platform/process/busy.h"
 #include "platform/process/exception.h"
 #include "platform/process/signals.h"
@@ -36,11 +37,11 @@ bool Faulted(TFileOp op) {
 }
 
 EReadError ReadError(const std::string& fileName) {
-    return EReadError(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" を読み込めません"));
+    return EReadError(Arg(Tr("files", "ﾌｧｲﾙ %1 を読み込めません"), fileName));
 }
 
 EWriteError WriteError(const std::string& fileName, int errnum) {
-    return EWriteError(WithReason(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" に書き込めません"), errnum));
+    return EWriteError(WithReason(Arg(Tr("files", "ﾌｧｲﾙ %1 に書き込めません"), fileName), errnum));
 }
 
 int OpenForReading(const std::string& fileName) {
@@ -136,16 +137,16 @@ void RemoveOrphanedTemporaries(const std::string& target) {
 std::string InTheWay(const std::string& name, const struct stat& st) {
     std::string what;
     if (S_ISDIR(st.st_mode))
-        what = "はフォルダーです";
+        what = Tr("files", "%1 はフォルダーです。別の場所へ移すか削除してください");
     else if (S_ISLNK(st.st_mode))
-        what = "はシンボリックリンクです";
+        what = Tr("files", "%1 はシンボリックリンクです。別の場所へ移すか削除してください");
     else if (!S_ISREG(st.st_mode))
-        what = "は通常のファイルではありません";
+        what = Tr("files", "%1 は通常のファイルではありません。別の場所へ移すか削除してください");
     else if (st.st_uid != geteuid())
-        what = "はほかのユーザーのファイルです";
+        what = Tr("files", "%1 はほかのユーザーのファイルです。別の場所へ移すか削除してください");
     else
-        what = "はほかのファイルへのリンクです";
-    return name + Cp932(" " + what + "。別の場所へ移すか削除してください");
+        what = Tr("files", "%1 はほかのファイルへのリンクです。別の場所へ移すか削除してください");
+    return Arg(what, name);
 }
 
 // A regular file under the name is what a replacement killed half-way left,
@@ -165,7 +166,7 @@ void RefuseWriteProtected(const std::string& fileName, const std::string& target
     if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        throw EFCreateError(fileName, Cp932("ファイルは書き込み禁止になっています"));
+        throw EFCreateError(fileName, Tr("files", "ファイルは書き込み禁止になっています"));
 }
 
 } // namespace
@@ -411,7 +412,7 @@ TFileLock::TFileLock(const std::string& fileName) {
             if (CaughtSignal() != 0)
                 throw EAbort();
             if (std::chrono::steady_clock::now() >= deadline)
-                throw EFCreateError(fileName, Cp932("ほかのプログラムが使用中です"));
+                throw EFCreateError(fileName, Tr("files", "ほかのプログラムが使用中です"));
             if (!busy)
                 busy.emplace();
             std::this_thread::sleep_for(pause);

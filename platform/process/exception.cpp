@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/language/translate.h"
 #include "platform/text/text.h"
 
 std::string SystemErrorReason(int errnum) {
@@ -10,57 +11,57 @@ std::string SystemErrorReason(int errnum) {
     case 0:
         return {};
     case ENOSPC:
-        return Cp932("ディスクの空き容量が足りません");
+        return Tr("process", "ディスクの空き容量が足りません");
     case EDQUOT:
-        return Cp932("ディスクの使用量の上限を超えています");
+        return Tr("process", "ディスクの使用量の上限を超えています");
     case EACCES:
     case EPERM:
-        return Cp932("アクセスが拒否されました");
+        return Tr("process", "アクセスが拒否されました");
     case EROFS:
-        return Cp932("読み取り専用のファイルシステムです");
+        return Tr("process", "読み取り専用のファイルシステムです");
     case EIO:
-        return Cp932("入出力エラーが発生しました");
+        return Tr("process", "入出力エラーが発生しました");
     case EEXIST:
-        return Cp932("同じ名前のものがすでにあります");
+        return Tr("process", "同じ名前のものがすでにあります");
     case EISDIR:
-        return Cp932("フォルダーです");
+        return Tr("process", "フォルダーです");
     case ENOTDIR:
-        return Cp932("パスの途中にフォルダーでないものがあります");
+        return Tr("process", "パスの途中にフォルダーでないものがあります");
     case ELOOP:
-        return Cp932("シンボリックリンクをたどれません");
+        return Tr("process", "シンボリックリンクをたどれません");
     case ENOENT:
-        return Cp932("ファイルまたはフォルダーが見つかりません");
+        return Tr("process", "ファイルまたはフォルダーが見つかりません");
     case ENAMETOOLONG:
-        return Cp932("ファイル名が長すぎます");
+        return Tr("process", "ファイル名が長すぎます");
     case EMLINK:
-        return Cp932("リンクが多すぎます");
+        return Tr("process", "リンクが多すぎます");
     case EBUSY:
     case ETXTBSY:
-        return Cp932("ファイルが使用中です");
+        return Tr("process", "ファイルが使用中です");
     case EMFILE:
     case ENFILE:
-        return Cp932("開いているファイルが多すぎます");
+        return Tr("process", "開いているファイルが多すぎます");
     case ENOMEM:
-        return Cp932("メモリが足りません");
+        return Tr("process", "メモリが足りません");
     case EFBIG:
-        return Cp932("ファイルが大きすぎます");
+        return Tr("process", "ファイルが大きすぎます");
     case ENXIO:
     case ENODEV:
-        return Cp932("デバイスが見つかりません");
+        return Tr("process", "デバイスが見つかりません");
     case EXDEV:
-        return Cp932("別のファイルシステムには移せません");
+        return Tr("process", "別のファイルシステムには移せません");
     case ENOLCK:
-        return Cp932("ファイルをロックできません");
+        return Tr("process", "ファイルをロックできません");
     case ESTALE:
-        return Cp932("ネットワーク上のファイルが無効になりました");
+        return Tr("process", "ネットワーク上のファイルが無効になりました");
     case ETIMEDOUT:
-        return Cp932("応答がありません");
+        return Tr("process", "応答がありません");
     case EINTR:
-        return Cp932("処理が中断されました");
+        return Tr("process", "処理が中断されました");
     default: {
         char buffer[256];
         const char* text = strerror_r(errnum, buffer, sizeof buffer);
-        return Cp932("システムのエラー：") +
+        return Tr("process", "システムのエラー：") +
                Utf8ToCp932(text).value_or("errno " + std::to_string(errnum));
     }
     }
@@ -68,18 +69,18 @@ std::string SystemErrorReason(int errnum) {
 
 std::string WithReason(const std::string& text, int errnum) {
     const std::string reason = SystemErrorReason(errnum);
-    return reason.empty() ? text : text + Cp932("（") + reason + Cp932("）");
+    return reason.empty() ? text : text + Tr("process", "（") + reason + Tr("process", "）");
 }
 
 EFOpenError::EFOpenError(const std::string& fileName)
-    : Exception(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" は開けません")) {}
+    : Exception(Arg(Tr("process", "ﾌｧｲﾙ %1 は開けません"), fileName)) {}
 
 EFCreateError::EFCreateError(const std::string& fileName)
-    : Exception(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" を作成できません")) {}
+    : Exception(Arg(Tr("process", "ﾌｧｲﾙ %1 を作成できません"), fileName)) {}
 
 EFCreateError::EFCreateError(const std::string& fileName, int errnum)
-    : Exception(WithReason(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" を作成できません"), errnum)) {}
+    : Exception(WithReason(Arg(Tr("process", "ﾌｧｲﾙ %1 を作成できません"), fileName), errnum)) {}
 
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : Exception(Cp932("ﾌｧｲﾙ ") + fileName + Cp932(" を作成できません") + Cp932("（") + reason +
-                Cp932("）")) {}
+    : Exception(Arg(Tr("process", "ﾌｧｲﾙ %1 を作成できません"), fileName) + Tr("process", "（") +
+                reason + Tr("process", "）")) {}
