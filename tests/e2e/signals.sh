@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end the game within a second, as the close box
 # does (nothing saved), and the process dies by that signal: on the selection
-# panel, and while a save waits for the lock another program holds.
+# panel, and while a save waits for the lock another program holds (the
+# pointer then shows a busy cursor).
 source "$(dirname "$0")/lib.sh"
+here=$(dirname "$0")
 start_x
 start_sound
 
@@ -35,8 +37,15 @@ for sig in TERM INT HUP; do
     hold_lock "$dir/userdata.dat.lock" >"$work/lock-$sig" &
     pids+=($!)
     poll 50 grep -q held "$work/lock-$sig" || fail "could not hold the lock"
-    register_player 'Late'
-    sleep 1 # the save is waiting now
+    # The name typed from the keyboard, so the pointer stays over the play area.
+    xdotool mousemove --window "$window" 200 $((menu + 200))
+    sleep 0.3
+    idle=$(python3 "$here/cursor.py")
+    xdotool key Tab
+    xdotool type --delay 30 'Late'
+    xdotool key Return
+    busy() { [ "$(python3 "$here/cursor.py")" != "$idle" ]; }
+    poll 30 busy || fail "the cursor did not change while the save waits for the lock"
     kill -s "$sig" "$game"
     poll 10 game_gone || fail "SIG$sig did not end a save waiting for the lock within a second"
     status=0
@@ -44,7 +53,7 @@ for sig in TERM INT HUP; do
     expected=$((128 + $(kill -l "$sig")))
     [ "$status" -eq "$expected" ] || fail "after SIG$sig during the wait the exit status is $status, not $expected"
     [ ! -e "$dir/userdata.dat" ] || fail "SIG$sig during the wait saved a data file"
-    say "SIG$sig ended a save waiting for the lock with status $status, nothing saved"
+    say "SIG$sig ended a save waiting for the lock (busy cursor shown) with status $status, nothing saved"
     passed=$((passed + 1))
 done
 echo "$passed passed, 0 failed"
