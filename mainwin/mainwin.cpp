@@ -1,5 +1,6 @@
 #include "mainwin/mainwin.h"
 
+#include "history/history.h"
 #include "platform/forms/application.h"
 
 TMainWindow* MainWindow = nullptr;
@@ -50,6 +51,7 @@ TMainWindow::TMainWindow(TObject*) : TForm("mainwin") {
     GameState = gsEntry;
     Sound->Open();
     ReadPlayerFile();
+    History = std::make_unique<THistory>(HistoryFileName);
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -104,5 +106,6 @@ void TMainWindow::K1Click(TObject*) {
 
 void TMainWindow::mnExitClick(TObject*) {
     SavePlayer();
+    History->Flush();
     Close();
 }

@@ -3,11 +3,17 @@
 // the handlers and operations of every subsystem. Its member functions are
 // defined in the folder of the subsystem they belong to.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "history/run.h"
 
 #include "platform/forms/form.h"
 #include "players/record.h"
+
+class THistory;
 
 enum TGameState : int32_t {
     gsEntry = 0,
@@ -100,6 +106,12 @@ class TMainWindow : public TForm {
     void LoadPlayer(const char* name);
     void DeletePlayer(const char* name);
 
+    // The runs kept (history/).
+    enum class TDeletion { Cancel, PlayerOnly, WithRuns };
+    void NoteMistype(uint16_t key, uint32_t now);
+    void KeepRun();
+    TDeletion AskDeletion(const std::string& name);
+
     // The steps of the animated screens (game/animation.cpp, game/results.cpp,
     // game/recordscreen.cpp).
     std::optional<uint32_t> AnimeNextDue() const;
@@ -130,6 +142,8 @@ class TMainWindow : public TForm {
     bool NewBest = false;
     TPlayerRecord Player = {};
     TPlayerRecord Ranking[10] = {};
+    std::vector<TMistypeEntry> Mistakes;
+    std::unique_ptr<THistory> History;
 };
 
 extern TMainWindow* MainWindow;

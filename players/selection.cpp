@@ -1,5 +1,6 @@
 #include "mainwin/mainwin.h"
 
+#include "history/history.h"
 #include "platform/forms/application.h"
 #include "platform/text/text.h"
 #include "players/defaults.h"
@@ -58,8 +59,13 @@ void TMainWindow::DeleteClick(TObject*) {
     if (selected == -1)
         return;
     const std::string name = PlayerList->Item(selected);
+    const TDeletion deletion = AskDeletion(name);
+    if (deletion == TDeletion::Cancel)
+        return;
     PlayerList->DeleteItem(selected);
     DeletePlayer(name.c_str());
+    if (deletion == TDeletion::WithRuns)
+        History->DeletePlayer(name);
 }
 
 void TMainWindow::mnChangePlayerClick(TObject*) {

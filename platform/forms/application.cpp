@@ -75,6 +75,11 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     ShowMessageBox(text, caption, TBoxIcon::None);
 }
 
+TBoxAnswer TApplication::Ask(const std::string& text, const std::string& caption,
+                             TBoxAnswer defaultAnswer) {
+    return ShowQuestionBox(text, caption, defaultAnswer);
+}
+
 void TApplication::HelpContext(int context) {
     QWidget* owner = mainForm_ ? mainForm_->Window() : QApplication::activeWindow();
     ShowHelp(HelpFile, context, owner);

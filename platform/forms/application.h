@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/process/exception.h"
 
@@ -51,6 +52,8 @@ class TApplication {
     void ShowException(const std::exception& e);
     // A modal message box with an OK button and no icon.
     void MessageBox(const std::string& text, const std::string& caption);
+    // A modal question with Yes and No buttons; Enter gives defaultAnswer.
+    TBoxAnswer Ask(const std::string& text, const std::string& caption, TBoxAnswer defaultAnswer);
     // Shows topic `context` of HelpFile in the help viewer.
     void HelpContext(int context);
 

@@ -10,10 +10,30 @@ TMessageBoxHook& Hook() {
     static TMessageBoxHook hook;
     return hook;
 }
+
+TQuestionBoxHook& QuestionHook() {
+    static TQuestionBoxHook hook;
+    return hook;
+}
 } // namespace
 
 void SetMessageBoxHook(TMessageBoxHook hook) {
     Hook() = std::move(hook);
+}
+
+void SetQuestionBoxHook(TQuestionBoxHook hook) {
+    QuestionHook() = std::move(hook);
+}
+
+TBoxAnswer ShowQuestionBox(const std::string& text, const std::string& caption,
+                           TBoxAnswer defaultAnswer) {
+    if (QuestionHook())
+        return QuestionHook()(text, caption, defaultAnswer);
+    QMessageBox box(QMessageBox::Question, FromCp932(caption), FromCp932(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(defaultAnswer == TBoxAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? TBoxAnswer::Yes : TBoxAnswer::No;
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption, TBoxIcon icon) {

@@ -5,6 +5,7 @@
 #include "platform/files/filestream.h"
 #include "platform/forms/helpviewer.h"
 #include "platform/time/ticks.h"
+#include "platform/time/wallclock.h"
 
 Fakes::Fakes() {
     SetTickSource([this] { return clock.now; });
@@ -12,6 +13,16 @@ Fakes::Fakes() {
     SetMessageBoxHook([this](const std::string& text, const std::string& caption, TBoxIcon icon) {
         boxes.push_back({text, caption, icon});
     });
+    SetQuestionBoxHook(
+        [this](const std::string& text, const std::string& caption, TBoxAnswer defaultAnswer) {
+            questions.push_back({text, caption, defaultAnswer});
+            if (answers.empty())
+                return defaultAnswer;
+            const TBoxAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    SetWallClockSource([this] { return wallClock; });
     SetHelpHook([this](const std::string& file, int context) { help.push_back({file, context}); });
     ClearFileFaults();
 }
@@ -20,6 +31,8 @@ Fakes::~Fakes() {
     SetTickSource({});
     SetWaveDeviceFactory({});
     SetMessageBoxHook({});
+    SetQuestionBoxHook({});
+    SetWallClockSource({});
     SetHelpHook({});
     ClearFileFaults();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Every fake of the platform services, installed together for a test's
 // lifetime: each service's fake lives in the folder named after its service.
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "support/forms/fake_dialogs.h"
@@ -16,7 +18,11 @@ class Fakes {
     Fakes& operator=(const Fakes&) = delete;
 
     FakeClock clock;
+    int64_t wallClock = 1765540800000; // 2025-12-12 12:00:00 UTC
     WaveLog wave;
     std::vector<ShownBox> boxes;
+    std::vector<AskedQuestion> questions;
+    // Given in turn to the questions; once used up, each gets its default.
+    std::deque<TBoxAnswer> answers;
     std::vector<HelpRequest> help;
 };

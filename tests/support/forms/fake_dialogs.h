@@ -12,6 +12,14 @@ struct ShownBox {
     std::string Utf8Caption() const;
 };
 
+// A question recorded with its default; the test's answers come from a list.
+struct AskedQuestion {
+    std::string text;    // code page 932
+    std::string caption; // code page 932
+    TBoxAnswer defaultAnswer;
+    std::string Utf8Text() const;
+};
+
 struct HelpRequest {
     std::string file;
     int context;

@@ -1,0 +1,12 @@
+#pragma once
+// What the history tells the user, each text in one place (code page 932).
+#include <cstdint>
+#include <string>
+
+std::string HistoryCaption();
+// The file is damaged or not the game's: it is left alone.
+std::string HistoryRefusedText(const std::string& fileName);
+// The file cannot be written now: the runs wait in memory.
+std::string HistoryUnwritableText(const std::string& fileName);
+// Asked before a player with runs is deleted.
+std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs);
