@@ -50,9 +50,11 @@ class TTransaction {
 
 } // namespace
 
-TRunStore::TRunStore(const std::string& fileName, int busyTimeoutMs)
-    : db_(fileName, TOpenMode::ReadWriteCreate, busyTimeoutMs) {
+TRunStore::TRunStore(const std::string& fileName, int busyTimeoutMs, TOpenMode mode)
+    : db_(fileName, mode, busyTimeoutMs) {
     CheckOwnership();
+    if (mode == TOpenMode::ReadOnly)
+        return;
     // A rollback journal, never WAL: the file may lie on a network share,
     // where WAL's shared memory does not work.
     db_.Execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");

@@ -16,8 +16,9 @@ class TRunStore {
   public:
     // Opens the file, creating or migrating it as needed. A damaged file, one
     // of another program or of a later schema raises NotADatabase and is left
-    // as it was.
-    TRunStore(const std::string& fileName, int busyTimeoutMs);
+    // as it was. Read only, it neither creates nor migrates the file.
+    TRunStore(const std::string& fileName, int busyTimeoutMs,
+              TOpenMode mode = TOpenMode::ReadWriteCreate);
 
     // One transaction per run: all of it is kept, or nothing.
     void Append(const TRun& run);
