@@ -27,6 +27,8 @@ class TRunStore {
     int64_t CountRuns(const std::string& player);
     // The player's runs and their mistypes, in one transaction.
     void DeletePlayer(const std::string& player);
+    // For the aggregate queries of the progress window.
+    TDatabase& Database() { return db_; }
 
   private:
     void CheckOwnership();

@@ -76,6 +76,10 @@ int64_t TStatement::Integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
+double TStatement::Real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
+
 std::string TStatement::Blob(int column) const {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
     const int size = sqlite3_column_bytes(statement_, column);

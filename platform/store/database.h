@@ -44,6 +44,7 @@ class TStatement {
     // Runs the statement to its next row: false once it is done.
     bool Step();
     int64_t Integer(int column) const;
+    double Real(int column) const;
     std::string Blob(int column) const;
     // Ready to run again with new parameters.
     void Reset();
