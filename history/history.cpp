@@ -46,6 +46,16 @@ std::optional<int64_t> THistory::CountRuns(const std::string& player) {
     }
 }
 
+TRunStore* THistory::Reader() {
+    Flush();
+    try {
+        return &Store();
+    } catch (const EStoreError& e) {
+        Tell(e.Fault() == TStoreFault::NotADatabase ? TTrouble::Refused : TTrouble::Unwritable);
+        return nullptr;
+    }
+}
+
 bool THistory::DeletePlayer(const std::string& player) {
     std::erase_if(pending_, [&](const TRun& run) { return run.Player == player; });
     try {

@@ -28,6 +28,9 @@ class THistory {
 
     // Stored and kept runs of the player; nullopt when the file cannot be read.
     std::optional<int64_t> CountRuns(const std::string& player);
+    // The store with every kept run written to it, for reading; nullptr (and
+    // the user told) when it cannot be opened.
+    TRunStore* Reader();
     // Forgets the player's runs, stored and kept; false when the file refused.
     bool DeletePlayer(const std::string& player);
 

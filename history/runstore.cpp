@@ -121,6 +121,21 @@ std::vector<TRun> TRunStore::Runs(const std::optional<std::string>& player) {
         " ORDER BY finished_at, id");
     if (player)
         select.BindBlob(1, *player);
+    return Read(select);
+}
+
+std::optional<TRun> TRunStore::Run(int64_t id) {
+    TStatement select = db_.Prepare(
+        std::string("SELECT id, player, finished_at, mistypes, sound, time_shown, needle, ") +
+        kLetterColumns + " FROM runs WHERE id = ?");
+    select.Bind(1, id);
+    std::vector<TRun> runs = Read(select);
+    if (runs.empty())
+        return std::nullopt;
+    return std::move(runs.front());
+}
+
+std::vector<TRun> TRunStore::Read(TStatement& select) {
     TStatement mistypes = db_.Prepare(
         "SELECT expected, pressed, at_ms FROM mistypes WHERE run = ? ORDER BY at_ms, rowid");
 

@@ -24,6 +24,7 @@ class TRunStore {
     void Append(const TRun& run);
     // Oldest first; only the player's when one is named.
     std::vector<TRun> Runs(const std::optional<std::string>& player);
+    std::optional<TRun> Run(int64_t id);
     int64_t CountRuns(const std::string& player);
     // The player's runs and their mistypes, in one transaction.
     void DeletePlayer(const std::string& player);
@@ -31,6 +32,7 @@ class TRunStore {
     TDatabase& Database() { return db_; }
 
   private:
+    std::vector<TRun> Read(TStatement& select);
     void CheckOwnership();
     void Migrate();
 

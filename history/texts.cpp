@@ -1,5 +1,7 @@
 #include "history/texts.h"
 
+#include <cstdio>
+
 #include "platform/text/text.h"
 
 std::string HistoryCaption() {
@@ -18,6 +20,19 @@ std::string HistoryUnwritableText(const std::string& fileName) {
            Cp932("」に書き込めません（ディスクの空き、フォルダーの書き込み許可、"
                  "ほかのプログラムによるロックを確かめてください）。"
                  "成績はメモリーに残し、次に書き込めたときに保存します。");
+}
+
+std::string ProgressSummary(int64_t runs, const std::string& latest, const std::string& best,
+                            const std::string& average) {
+    return std::to_string(runs) + Cp932(" 回。最新 ") + latest + Cp932(" 秒、最短 ") + best +
+           Cp932(" 秒、直近10回の平均 ") + average + Cp932(" 秒");
+}
+
+std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minute) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d UTC", year, month, day, hour,
+                  minute);
+    return text;
 }
 
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs) {

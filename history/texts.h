@@ -8,5 +8,10 @@ std::string HistoryCaption();
 std::string HistoryRefusedText(const std::string& fileName);
 // The file cannot be written now: the runs wait in memory.
 std::string HistoryUnwritableText(const std::string& fileName);
+// The progress window's time line in words.
+std::string ProgressSummary(int64_t runs, const std::string& latest, const std::string& best,
+                            const std::string& average);
+// A moment as the runs' table shows it.
+std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minute);
 // Asked before a player with runs is deleted.
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs);

@@ -14,6 +14,7 @@
 #include "players/record.h"
 
 class THistory;
+class TProgressWindow;
 
 enum TGameState : int32_t {
     gsEntry = 0,
@@ -62,6 +63,7 @@ class TMainWindow : public TForm {
     TMenuItem* N1;
     TMenuItem* mnChangePlayer;
     TMenuItem* K1;
+    TMenuItem* mnProgress;
 
     void mnSoundClick(TObject* Sender);
     void mnShowTimeClick(TObject* Sender);
@@ -79,6 +81,7 @@ class TMainWindow : public TForm {
     void DeleteClick(TObject* Sender);
     void mnChangePlayerClick(TObject* Sender);
     void K1Click(TObject* Sender);
+    void mnProgressClick(TObject* Sender);
 
     explicit TMainWindow(TObject* Owner);
     ~TMainWindow() override;
@@ -111,6 +114,8 @@ class TMainWindow : public TForm {
     void NoteMistype(uint16_t key, uint32_t now);
     void KeepRun();
     TDeletion AskDeletion(const std::string& name);
+    void ShowProgress(const std::string& player);
+    void ReplayRun(int64_t id);
 
     // The steps of the animated screens (game/animation.cpp, game/results.cpp,
     // game/recordscreen.cpp).
@@ -144,6 +149,8 @@ class TMainWindow : public TForm {
     TPlayerRecord Ranking[10] = {};
     std::vector<TMistypeEntry> Mistakes;
     std::unique_ptr<THistory> History;
+    std::unique_ptr<TProgressWindow> ProgressWindow;
+    std::vector<std::string> ProgressPlayers;
 };
 
 extern TMainWindow* MainWindow;

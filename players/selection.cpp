@@ -37,6 +37,7 @@ void TMainWindow::EnterClick(TObject*) {
     mnPlayerInfo->SetEnabled(true);
     mnChangePlayer->SetEnabled(true);
     mnVersionInfo->SetEnabled(true);
+    mnProgress->SetEnabled(true);
     StartGame();
 }
 
@@ -75,6 +76,7 @@ void TMainWindow::mnChangePlayerClick(TObject*) {
     mnPlayerInfo->SetEnabled(false);
     mnChangePlayer->SetEnabled(false);
     mnVersionInfo->SetEnabled(false);
+    mnProgress->SetEnabled(false);
     GameState = gsEntry;
     PlayerList->SetFocus();
 }
