@@ -398,6 +398,10 @@ std::string TProgressWindow::Cell(int row, int column) const {
         .toStdString();
 }
 
+void TProgressWindow::DrawNow() {
+    widget_->grab();
+}
+
 void TProgressWindow::ReplayRow(int row) {
     widget_->Replay(row);
 }

@@ -69,6 +69,8 @@ class TProgressWindow {
     int RowCount() const;
     std::string Cell(int row, int column) const; // UTF-8
     void ReplayRow(int row);
+    // Draws the window as the screen would show it now, at once.
+    void DrawNow();
 
   private:
     std::unique_ptr<TProgressWidget> widget_;
