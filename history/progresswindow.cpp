@@ -104,6 +104,9 @@ void TMainWindow::ShowProgress(const std::string& player) {
 // The results screen of a kept run, as it follows a game: its own pace and
 // colours, then the space bar starts the next game.
 void TMainWindow::ReplayRun(int64_t id) {
+    // The window stays open on the selection panel, where no game is shown.
+    if (GameState == gsEntry)
+        return;
     TRunStore* store = History->Reader();
     if (!store)
         return;

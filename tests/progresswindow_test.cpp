@@ -88,6 +88,11 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
     EXPECT_EQ(Peer().RevealCount(), 26) << "revealed at the run's own pace";
     Key(VK_SPACE);
     EXPECT_EQ(Peer().GameState(), gsIntro);
+
+    w.mnChangePlayer->Click();
+    window->ReplayRow(0);
+    EXPECT_EQ(Peer().GameState(), gsEntry) << "no replay on the selection panel";
+    EXPECT_TRUE(w.EntryPanel->Visible());
 }
 
 } // namespace
