@@ -84,12 +84,15 @@ void TMainWindow::ShowProgress(const std::string& player) {
     KeyboardOf(ReadKeyboardNames().layout, view);
     for (const TConfusion& c : progress.Confusions)
         view.Confusions.push_back({KeyName(c.Expected) + " > " + KeyName(c.Pressed), c.Count});
-    for (const TRunRow& row : progress.Runs) {
+    view.Runs.reserve(progress.Runs.size());
+    for (const TRunRow& row : progress.Runs)
+        view.Runs.push_back({row.Id, row.FinishedAt, row.RunMs, row.Mistypes});
+    view.Cells = [this](const TProgressView::Row& row) {
         const auto speed = KeysPerMinute(row.RunMs);
-        view.Runs.push_back({row.Id, Moment(row.FinishedAt), SecondsText(row.RunMs),
-                             std::to_string(row.Mistypes),
-                             speed ? SecondsText(*speed) : std::string(NoSpeedText)});
-    }
+        return std::array<std::string, 4>{Moment(row.At), SecondsText(row.RunMs),
+                                          std::to_string(row.Mistypes),
+                                          speed ? SecondsText(*speed) : std::string(NoSpeedText)};
+    };
 
     if (!ProgressWindow) {
         ProgressWindow = std::make_unique<TProgressWindow>(*this);

@@ -53,9 +53,11 @@ QString Seconds(double seconds) {
 
 class TRunsModel : public QAbstractTableModel {
   public:
-    void SetRows(std::vector<TProgressView::Row> rows) {
+    void SetRows(std::vector<TProgressView::Row> rows,
+                 std::function<std::array<std::string, 4>(const TProgressView::Row&)> cells) {
         beginResetModel();
         rows_ = std::move(rows);
+        cells_ = std::move(cells);
         endResetModel();
     }
     const std::vector<TProgressView::Row>& Rows() const { return rows_; }
@@ -66,9 +68,10 @@ class TRunsModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const TProgressView::Row& row = rows_[static_cast<size_t>(index.row())];
-        const std::string* cells[4] = {&row.When, &row.RunTime, &row.Mistypes, &row.Speed};
-        return FromCp932(*cells[index.column()]);
+        if (!cells_)
+            return {};
+        const auto cells = cells_(rows_[static_cast<size_t>(index.row())]);
+        return FromCp932(cells[static_cast<size_t>(index.column())]);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
@@ -78,6 +81,7 @@ class TRunsModel : public QAbstractTableModel {
 
   private:
     std::vector<TProgressView::Row> rows_;
+    std::function<std::array<std::string, 4>(const TProgressView::Row&)> cells_;
 };
 
 QChartView* NewChartView(const QString& name) {
@@ -170,7 +174,7 @@ class TProgressWidget : public QWidget {
         FillLetters(view);
         FillKeyboard(view);
         FillConfusions(view);
-        model_.SetRows(view.Runs);
+        model_.SetRows(view.Runs, view.Cells);
         if (!view.Runs.empty())
             table_->selectRow(0);
     }

@@ -43,9 +43,14 @@ struct TProgressView {
 
     struct Row {
         int64_t Id;
-        std::string When, RunTime, Mistypes, Speed;
+        int64_t At; // ms since 1970 UTC
+        int32_t RunMs;
+        int32_t Mistypes;
     };
     std::vector<Row> Runs;
+    // The four cells of a row (date and time, run time, mistypes, speed),
+    // asked for only as the table shows them.
+    std::function<std::array<std::string, 4>(const Row&)> Cells;
 };
 
 class TProgressWindow {
