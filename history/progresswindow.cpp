@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "game/figures.h"
+#include "history/export.h"
 #include "history/history.h"
 #include "history/progress.h"
 #include "history/runstore.h"
 #include "history/texts.h"
 #include "mainwin/mainwin.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/system/keyboardconfig.h"
+#include "platform/text/text.h"
 #include "platform/time/ticks.h"
 #include "players/names.h"
 
@@ -58,6 +64,7 @@ void TMainWindow::ShowProgress(const std::string& player) {
     if (std::find(ProgressPlayers.begin(), ProgressPlayers.end(), player) == ProgressPlayers.end())
         ProgressPlayers.insert(ProgressPlayers.begin(), player);
     const TProgress progress = LoadProgress(*store, player, ChartPoints);
+    ProgressPlayer = player;
 
     TProgressView view;
     view.Players = ProgressPlayers;
@@ -100,8 +107,21 @@ void TMainWindow::ShowProgress(const std::string& player) {
             ShowProgress(ProgressPlayers.at(static_cast<size_t>(index)));
         };
         ProgressWindow->OnReplay = [this](int64_t id) { ReplayRun(id); };
+        ProgressWindow->OnExport = [this] { ExportShownRuns(); };
     }
     ProgressWindow->Show(view);
+}
+
+// The shown player's runs as the command line's export writes them.
+void TMainWindow::ExportShownRuns() {
+    const std::optional<std::string> file = AskSaveFileName(ExportCaption(), "runs.csv");
+    if (!file)
+        return;
+    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+    std::ostringstream trouble;
+    if (!out || ExportRuns(HistoryFileName, Cp932ToUtf8(ProgressPlayer), out, trouble) != 0 ||
+        !out.flush())
+        Application->MessageBox(ExportFailedText(*file), HistoryCaption());
 }
 
 // The results screen of a kept run, as it follows a game: its own pace and

@@ -35,6 +35,14 @@ std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minu
     return text;
 }
 
+std::string ExportCaption() {
+    return Cp932("CSV に書き出す");
+}
+
+std::string ExportFailedText(const std::string& fileName) {
+    return Cp932("「") + fileName + Cp932("」に書き出せませんでした。");
+}
+
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs) {
     return Cp932("「") + name + Cp932("」と記録 ") + std::to_string(runs) +
            Cp932(" 回分を削除しますか？");

@@ -13,5 +13,8 @@ std::string ProgressSummary(int64_t runs, const std::string& latest, const std::
                             const std::string& average);
 // A moment as the runs' table shows it.
 std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minute);
+// The export's file dialog, and what it says when the file cannot be written.
+std::string ExportCaption();
+std::string ExportFailedText(const std::string& fileName);
 // Asked before a player with runs is deleted.
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs);

@@ -116,6 +116,7 @@ class TMainWindow : public TForm {
     TDeletion AskDeletion(const std::string& name);
     void ShowProgress(const std::string& player);
     void ReplayRun(int64_t id);
+    void ExportShownRuns();
 
     // The steps of the animated screens (game/animation.cpp, game/results.cpp,
     // game/recordscreen.cpp).
@@ -151,6 +152,7 @@ class TMainWindow : public TForm {
     std::unique_ptr<THistory> History;
     std::unique_ptr<TProgressWindow> ProgressWindow;
     std::vector<std::string> ProgressPlayers;
+    std::string ProgressPlayer;
 };
 
 extern TMainWindow* MainWindow;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <fstream>
 #include <string>
 
 #include "history/runstore.h"
@@ -77,6 +78,20 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
 
     w.mnProgress->Click();
     EXPECT_EQ(Peer().ProgressWindow(), window) << "one window, raised again";
+
+    const std::string csv = (Dir() / "taro.csv").string();
+    fakes.saveFileNames.push_back(csv);
+    window->Export();
+    std::ifstream in(csv);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line))
+        lines += line.rfind("Taro,", 0) == 0;
+    EXPECT_EQ(lines, 3) << "CSV に書き出す writes the player's runs";
+    fakes.saveFileNames.push_back(Dir().string()); // a folder: cannot be written
+    window->Export();
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_NE(fakes.boxes[0].Utf8Text().find("書き出せません"), std::string::npos);
 
     window->ReplayRow(1);
     EXPECT_EQ(Peer().GameState(), gsResults);

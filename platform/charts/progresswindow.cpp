@@ -41,6 +41,7 @@ const char* const kRecent = "直近20回の中央値";
 const char* const kAll = "全記録の中央値";
 const char* const kColumns[4] = {"日時", "タイム", "誤打", "打/分"};
 const char* const kReplay = "再生";
+const char* const kExport = "CSV に書き出す";
 const char* const kNoTime = "記録なし";
 
 QString Text(const char* utf8) {
@@ -148,8 +149,15 @@ class TProgressWidget : public QWidget {
         table_->setAccessibleName(Text(kTabs[4]));
         auto* replay = new QPushButton(Text(kReplay));
         replay->setAccessibleName(Text(kReplay));
+        auto* exportCsv = new QPushButton(Text(kExport));
+        exportCsv->setAccessibleName(Text(kExport));
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(exportCsv);
+        buttons->addStretch(1);
+        buttons->addWidget(replay);
         runsLayout->addWidget(table_, 1);
-        runsLayout->addWidget(replay, 0, Qt::AlignRight);
+        runsLayout->addLayout(buttons);
+        connect(exportCsv, &QPushButton::clicked, this, [this] { Export(); });
         tabs_->addTab(runs, Text(kTabs[4]));
 
         connect(replay, &QPushButton::clicked, this, [this] {
@@ -185,6 +193,11 @@ class TProgressWidget : public QWidget {
             Application->Dispatch([this, id] { window_.OnReplay(id); });
         // The space bar after the replay belongs to the game.
         parentWidget()->activateWindow();
+    }
+
+    void Export() {
+        if (window_.OnExport)
+            Application->Dispatch([this] { window_.OnExport(); });
     }
 
     QString Accessible(int tab) const {
@@ -404,6 +417,10 @@ std::string TProgressWindow::Cell(int row, int column) const {
 
 void TProgressWindow::DrawNow() {
     widget_->grab();
+}
+
+void TProgressWindow::Export() {
+    widget_->Export();
 }
 
 void TProgressWindow::ReplayRow(int row) {

@@ -67,6 +67,7 @@ class TProgressWindow {
     // Through the application's guard, like every other event.
     std::function<void(int player)> OnPlayerChosen;
     std::function<void(int64_t run)> OnReplay;
+    std::function<void()> OnExport;
 
     // What the tests look at: the accessible texts of each tab, the runs'
     // table, and choosing a run and replaying it.
@@ -74,6 +75,7 @@ class TProgressWindow {
     int RowCount() const;
     std::string Cell(int row, int column) const; // UTF-8
     void ReplayRow(int row);
+    void Export();
     // Draws the window as the screen would show it now, at once.
     void DrawNow();
 

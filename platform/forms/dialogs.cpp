@@ -1,6 +1,7 @@
 #include "platform/forms/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "platform/text/qtext.h"
@@ -15,6 +16,11 @@ TQuestionBoxHook& QuestionHook() {
     static TQuestionBoxHook hook;
     return hook;
 }
+
+TSaveFileHook& SaveFileHook() {
+    static TSaveFileHook hook;
+    return hook;
+}
 } // namespace
 
 void SetMessageBoxHook(TMessageBoxHook hook) {
@@ -23,6 +29,22 @@ void SetMessageBoxHook(TMessageBoxHook hook) {
 
 void SetQuestionBoxHook(TQuestionBoxHook hook) {
     QuestionHook() = std::move(hook);
+}
+
+void SetSaveFileHook(TSaveFileHook hook) {
+    SaveFileHook() = std::move(hook);
+}
+
+std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                           const std::string& suggested) {
+    if (SaveFileHook())
+        return SaveFileHook()(caption, suggested);
+    const QString chosen =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), FromCp932(caption),
+                                     QString::fromLocal8Bit(suggested), "CSV (*.csv)");
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toLocal8Bit().toStdString();
 }
 
 TBoxAnswer ShowQuestionBox(const std::string& text, const std::string& caption,

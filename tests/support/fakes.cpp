@@ -23,6 +23,13 @@ Fakes::Fakes() {
             return answer;
         });
     SetWallClockSource([this] { return wallClock; });
+    SetSaveFileHook([this](const std::string&, const std::string&) -> std::optional<std::string> {
+        if (saveFileNames.empty())
+            return std::nullopt;
+        std::string name = saveFileNames.front();
+        saveFileNames.pop_front();
+        return name;
+    });
     SetHelpHook([this](const std::string& file, int context) { help.push_back({file, context}); });
     ClearFileFaults();
 }
@@ -33,6 +40,7 @@ Fakes::~Fakes() {
     SetMessageBoxHook({});
     SetQuestionBoxHook({});
     SetWallClockSource({});
+    SetSaveFileHook({});
     SetHelpHook({});
     ClearFileFaults();
 }

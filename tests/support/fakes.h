@@ -24,5 +24,7 @@ class Fakes {
     std::vector<AskedQuestion> questions;
     // Given in turn to the questions; once used up, each gets its default.
     std::deque<TBoxAnswer> answers;
+    // The file dialog's answers, in turn; once used up, it is cancelled.
+    std::deque<std::string> saveFileNames;
     std::vector<HelpRequest> help;
 };
