@@ -265,6 +265,12 @@ class TProgressWidget : public QWidget {
             }
             seconds->setRange(std::max(0.0, low * 0.9), high * 1.05);
             count->setRange(0, std::max(most, 1));
+            // Whole mistypes only, and hours where the runs lie within two days.
+            count->setTickType(QValueAxis::TicksDynamic);
+            count->setTickAnchor(0);
+            count->setTickInterval(std::max(1, most / 5));
+            const int64_t span = view.Points.back().At - view.Points.front().At;
+            time->setFormat(span < 2 * 86400000LL ? "MM-dd HH:mm" : "yyyy-MM-dd");
         }
         progress_->setAccessibleDescription(FromCp932(view.Summary));
     }
