@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary keeps every run: three games (one with a mistype), then
 # --export-runs without a display gives three lines whose best run is, field
-# by field, the best run userdata.dat holds.
+# by field, the best run userdata.dat holds; deleting the player asks first
+# and then deletes his runs too.
 source "$(dirname "$0")/lib.sh"
 start_x
 start_sound
@@ -56,4 +57,29 @@ done
 echo "$lines" | cut -d, -f1,3- | grep -qFx "$expected" ||
     fail "no exported run is the stored best run $expected: $csv"
 say "three runs exported; the best, $best ms, matches userdata.dat field by field"
-echo "1 passed, 0 failed"
+
+# Deleting Taro asks first (his runs counted); Yes deletes him and his runs.
+start_game "$work/game"
+wait_window
+sleep 0.3
+xdotool key Down
+sleep 0.2
+xdotool mousemove --window "$window" 149 $((menu + 348)) click 1
+question() { [ "$(xdotool search --name '^Zorvik Vexo$' 2>/dev/null | wc -l)" -ge 2 ]; }
+poll 50 question || fail "no question before deleting a player with runs"
+sleep 0.3
+# The box's Yes button, left of the default No.
+box=$(xdotool search --name '^Zorvik Vexo$' | grep -vx "$window" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/box_/')"
+xdotool mousemove --window "$box" $((box_WIDTH - 138)) $((box_HEIGHT - 24)) click 1
+sleep 0.5
+choose_exit
+wait_exit
+for i in $(seq 0 $(($(int32 "$data" 0) - 1))); do
+    stored=$(dd if="$data" bs=1 skip=$((4 + 148 * i)) count=32 2>/dev/null | tr -d '\0')
+    [ "$stored" != Taro ] || fail "Taro is still a player in userdata.dat"
+done
+left=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs | tail -n +2)
+[ -z "$left" ] || fail "runs left after the deletion: $left"
+say "deleting Taro asked first; Yes deleted him and his three runs"
+echo "2 passed, 0 failed"
