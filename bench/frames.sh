@@ -3,7 +3,7 @@
 # one 400 x 400 frame measured in the same run (medians of CPU time).
 #   bench/frames.sh BUILD_DIR
 set -euo pipefail
-csv=$("$1/bench/benchmarks" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+csv=$("$1/bench/benchmarks" --benchmark_filter=-History --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null | grep '_median"\?,')
 median() { # NAME: the median CPU time in microseconds
     echo "$csv" | awk -F, -v n="\"$1_median\"" -v b="$1_median" \
@@ -29,3 +29,21 @@ frame BM_RecordFrame "the finished record screen with 10 lines" 10
 frame BM_SystemInfoFrame "the system information screen, queries included"
 printf '| SavePlayer with 256 players (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
     "$(median BM_SavePlayer256)"
+# The history: wall time (syncs and drawing are what costs), size per run.
+real_median() { # NAME: the median wall time in milliseconds
+    "$1/bench/benchmarks" --benchmark_filter="$2" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+        awk -F, '/_median/ { t = $3; u = $5; gsub(/"/, "", u);
+          if (u == "us") t /= 1000; else if (u == "ns") t /= 1000000; printf "%.1f ", t }'
+}
+append=$(real_median "$1" 'BM_HistoryAppendRun$')
+printf '| writing one run to history.db, syncs included (BM_HistoryAppendRun) | ≤ 5 ms | %s ms | — | %s |\n' \
+    "$append" "$(awk -v t="$append" 'BEGIN { print (t <= 5) ? "met" : "missed" }')"
+opened=($(real_median "$1" 'BM_HistoryOpenWindow'))
+limits=(150 300 1000)
+counts=(100 "10,000" "100,000")
+for i in 0 1 2; do
+    printf '| opening 成績グラフ on %s runs, first chart drawn (BM_HistoryOpenWindow) | ≤ %s ms | %s ms | — | %s |\n' \
+        "${counts[$i]}" "${limits[$i]}" "${opened[$i]:-?}" \
+        "$(awk -v t="${opened[$i]:-1e9}" -v l="${limits[$i]}" 'BEGIN { print (t <= l) ? "met" : "missed" }')"
+done

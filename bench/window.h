@@ -1,7 +1,10 @@
 #pragma once
 // One real main window for the benchmarks, offscreen, in a scratch working
 // directory, with a clock that stands still and a silent sound device.
+#include <string>
+
 #include "mainwin/mainwin.h"
+#include "platform/charts/progresswindow.h"
 
 // Reaches the fields and operations each measured frame needs.
 class TMainWindowPeer {
@@ -31,6 +34,8 @@ class TMainWindowPeer {
     void RecordScreenFrame() { w_.RecordScreenFrame(); }
     void SystemInfoFrame() { w_.mnVersionInfoClick(&w_); }
     void SavePlayer() { w_.SavePlayer(); }
+    void ShowProgress(const std::string& player) { w_.ShowProgress(player); }
+    TProgressWindow* ProgressWindow() { return w_.ProgressWindow.get(); }
 
   private:
     TMainWindow& w_;

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "game/ranking.h"
+#include "history/history.h"
 #include "mainwin/mainwin.h"
 #include "platform/time/ticks.h"
 #include "players/playerfile.h"
@@ -19,6 +20,7 @@ void TMainWindow::StartGame() {
     NewBest = false;
     NewRank = -1;
     MissCount = 0;
+    Mistakes.clear();
 
     for (int32_t i = 0; i < 26; ++i) {
         LetterFrame[i] = -1;
@@ -53,10 +55,12 @@ void TMainWindow::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
             mnPlayerInfoClick(this);
         break;
     case gsPlaying:
-        if (Key == 65 + HitCount)
+        if (Key == 65 + HitCount) {
             CorrectKey(now);
-        else
+        } else {
+            NoteMistype(Key, now);
             Mistype();
+        }
         break;
     case gsResults:
     case gsRanking:
@@ -129,12 +133,14 @@ void TMainWindow::EndGame() {
 
     // Everything is in memory before the one save: if it fails, the exit
     // command or the next game's save still stores all of it.
+    KeepRun();
     if (NewBest || NewRank != -1) {
         SavePlayer();
         // Runs another copy saved meanwhile may have moved this one down, or out.
         if (NewRank != -1)
             NewRank = PlaceInRanking(Ranking, AsStored(entry));
     }
+    History->Flush();
 }
 
 void TMainWindow::mnPlayerInfoClick(TObject*) {

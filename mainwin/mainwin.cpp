@@ -1,5 +1,7 @@
 #include "mainwin/mainwin.h"
 
+#include "history/history.h"
+#include "platform/charts/progresswindow.h"
 #include "platform/forms/application.h"
 
 TMainWindow* MainWindow = nullptr;
@@ -39,6 +41,7 @@ TMainWindow::TMainWindow(TObject*) : TForm("mainwin") {
     N1 = MenuItem("N1");
     mnChangePlayer = MenuItem("mnChangePlayer");
     K1 = MenuItem("K1");
+    mnProgress = MenuItem("mnProgress");
     BindEvents();
 
     SoundOn = true;
@@ -51,6 +54,7 @@ TMainWindow::TMainWindow(TObject*) : TForm("mainwin") {
     MainScreen->SetScreenText({});
     Sound->Open();
     ReadPlayerFile();
+    History = std::make_unique<THistory>(HistoryFileName);
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -75,6 +79,7 @@ void TMainWindow::BindEvents() {
     Delete->OnClick = [this](TObject* s) { DeleteClick(s); };
     mnChangePlayer->OnClick = [this](TObject* s) { mnChangePlayerClick(s); };
     K1->OnClick = [this](TObject* s) { K1Click(s); };
+    mnProgress->OnClick = [this](TObject* s) { mnProgressClick(s); };
 }
 
 void TMainWindow::mnSoundClick(TObject*) {
@@ -105,5 +110,6 @@ void TMainWindow::K1Click(TObject*) {
 
 void TMainWindow::mnExitClick(TObject*) {
     SavePlayer();
+    History->Flush();
     Close();
 }

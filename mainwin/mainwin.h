@@ -3,13 +3,19 @@
 // the handlers and operations of every subsystem. Its member functions are
 // defined in the folder of the subsystem they belong to.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "history/run.h"
+
 #include "platform/forms/form.h"
 #include "players/origin.h"
 #include "players/record.h"
+
+class THistory;
+class TProgressWindow;
 
 enum TGameState : int32_t {
     gsEntry = 0,
@@ -63,6 +69,7 @@ class TMainWindow : public TForm {
     TMenuItem* N1;
     TMenuItem* mnChangePlayer;
     TMenuItem* K1;
+    TMenuItem* mnProgress;
 
     void mnSoundClick(TObject* Sender);
     void mnShowTimeClick(TObject* Sender);
@@ -80,6 +87,7 @@ class TMainWindow : public TForm {
     void DeleteClick(TObject* Sender);
     void mnChangePlayerClick(TObject* Sender);
     void K1Click(TObject* Sender);
+    void mnProgressClick(TObject* Sender);
 
     explicit TMainWindow(TObject* Owner);
     ~TMainWindow() override;
@@ -107,6 +115,15 @@ class TMainWindow : public TForm {
     void LoadPlayer(const char* name);
     void DeletePlayer(const char* name);
     void RegisterPlayer(const std::string& name);
+
+    // The runs kept (history/).
+    enum class TDeletion { Cancel, PlayerOnly, WithRuns };
+    void NoteMistype(uint16_t key, uint32_t now);
+    void KeepRun();
+    TDeletion AskDeletion(const std::string& name);
+    void ShowProgress(const std::string& player);
+    void ReplayRun(int64_t id);
+    void ExportShownRuns();
 
     // The steps of the animated screens (game/animation.cpp, game/results.cpp,
     // game/recordscreen.cpp).
@@ -142,6 +159,11 @@ class TMainWindow : public TForm {
     TPlayerRecord Player = {};
     TPlayerOrigin PlayerOrigin;
     TPlayerRecord Ranking[10] = {};
+    std::vector<TMistypeEntry> Mistakes;
+    std::unique_ptr<THistory> History;
+    std::unique_ptr<TProgressWindow> ProgressWindow;
+    std::vector<std::string> ProgressPlayers;
+    std::string ProgressPlayer;
 };
 
 extern TMainWindow* MainWindow;

@@ -1,5 +1,6 @@
 #include "mainwin/mainwin.h"
 
+#include "history/history.h"
 #include "platform/forms/application.h"
 #include "platform/language/translate.h"
 #include "platform/text/text.h"
@@ -41,6 +42,7 @@ void TMainWindow::EnterClick(TObject*) {
     mnPlayerInfo->SetEnabled(true);
     mnChangePlayer->SetEnabled(true);
     mnVersionInfo->SetEnabled(true);
+    mnProgress->SetEnabled(true);
     StartGame();
 }
 
@@ -79,8 +81,13 @@ void TMainWindow::DeleteClick(TObject*) {
     if (selected == -1)
         return;
     const std::string name = PlayerList->Item(selected);
+    const TDeletion deletion = AskDeletion(name);
+    if (deletion == TDeletion::Cancel)
+        return;
     PlayerList->DeleteItem(selected);
     DeletePlayer(name.c_str());
+    if (deletion == TDeletion::WithRuns)
+        History->DeletePlayer(name);
 }
 
 void TMainWindow::mnChangePlayerClick(TObject*) {
@@ -90,6 +97,7 @@ void TMainWindow::mnChangePlayerClick(TObject*) {
     mnPlayerInfo->SetEnabled(false);
     mnChangePlayer->SetEnabled(false);
     mnVersionInfo->SetEnabled(false);
+    mnProgress->SetEnabled(false);
     GameState = gsEntry;
     PlayerList->SetFocus();
 }

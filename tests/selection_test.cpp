@@ -460,6 +460,7 @@ TEST_F(SelectionTest, AStoredNameWithNoZeroIsOneNameInListFileAndDeletion) {
     auto& next = MakeWindow();
     ASSERT_EQ(next.PlayerList->Count(), 2);
     next.PlayerList->SetItemIndex(1);
+    fakes.answers.push_back(TBoxAnswer::Yes); // the player has a run: asked first
     next.Delete->Click();
     file = ParseDataFile(ReadDataFile());
     ASSERT_EQ(file.players.size(), 1u) << "the deletion did not reach the file";

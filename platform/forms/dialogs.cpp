@@ -1,6 +1,7 @@
 #include "platform/forms/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,6 +15,10 @@ TMessageBoxHook& Hook() {
 }
 TQuestionBoxHook& QuestionHook() {
     static TQuestionBoxHook hook;
+    return hook;
+}
+TSaveFileHook& SaveFileHook() {
+    static TSaveFileHook hook;
     return hook;
 }
 } // namespace
@@ -52,4 +57,20 @@ TBoxAnswer AskYesNo(const std::string& text, const std::string& caption, TBoxAns
     box.setDefaultButton(defaultAnswer == TBoxAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? TBoxAnswer::Yes : TBoxAnswer::No;
+}
+
+void SetSaveFileHook(TSaveFileHook hook) {
+    SaveFileHook() = std::move(hook);
+}
+
+std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                           const std::string& suggested) {
+    if (SaveFileHook())
+        return SaveFileHook()(caption, suggested);
+    const QString chosen =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), FromCp932(caption),
+                                     QString::fromLocal8Bit(suggested), "CSV (*.csv)");
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toLocal8Bit().toStdString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes. Tests replace them with a recorder.
 #include <functional>
+#include <optional>
 #include <string>
 
 enum class TBoxIcon { None, Error };
@@ -28,3 +29,13 @@ using TQuestionBoxHook = std::function<TBoxAnswer(
     const std::string& text, const std::string& caption, TBoxAnswer defaultAnswer)>;
 // Replaces the questions (tests); an empty hook restores the real ones.
 void SetQuestionBoxHook(TQuestionBoxHook hook);
+
+// Asks where to save a file, suggesting `suggested`; nothing when cancelled.
+// The caption is code page 932, the names are the file system's.
+std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                           const std::string& suggested);
+
+using TSaveFileHook = std::function<std::optional<std::string>(const std::string& caption,
+                                                               const std::string& suggested)>;
+// Replaces the file dialog (tests); an empty hook restores the real one.
+void SetSaveFileHook(TSaveFileHook hook);

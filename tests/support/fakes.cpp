@@ -6,6 +6,7 @@
 #include "platform/forms/helpviewer.h"
 #include "platform/text/text.h"
 #include "platform/time/ticks.h"
+#include "platform/time/wallclock.h"
 
 Fakes::Fakes() {
     SetTickSource([this] { return clock.now; });
@@ -24,6 +25,14 @@ Fakes::Fakes() {
             answers.erase(answers.begin());
             return answer;
         });
+    SetWallClockSource([this] { return wallClock; });
+    SetSaveFileHook([this](const std::string&, const std::string&) -> std::optional<std::string> {
+        if (saveFileNames.empty())
+            return std::nullopt;
+        std::string name = saveFileNames.front();
+        saveFileNames.pop_front();
+        return name;
+    });
     SetHelpHook([this](const std::string& file, int context) { help.push_back({file, context}); });
     ClearFileFaults();
 }
@@ -33,6 +42,8 @@ Fakes::~Fakes() {
     SetWaveDeviceFactory({});
     SetMessageBoxHook({});
     SetQuestionBoxHook({});
+    SetWallClockSource({});
+    SetSaveFileHook({});
     SetHelpHook({});
     ClearFileFaults();
 }

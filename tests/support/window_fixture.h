@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mainwin/mainwin.h"
+#include "platform/charts/progresswindow.h"
 #include "support/fakes.h"
 
 // Reads the fields that nothing on screen shows, and calls the private operations.
@@ -34,6 +35,7 @@ class TMainWindowPeer {
     bool& NewBest() { return w_.NewBest; }
     TPlayerRecord& Player() { return w_.Player; }
     TPlayerRecord* Ranking() { return w_.Ranking; }
+    TProgressWindow* ProgressWindow() { return w_.ProgressWindow.get(); }
 
     void StartGame() { w_.StartGame(); }
     void DrawPlayfield() { w_.DrawPlayfield(); }

@@ -1,0 +1,153 @@
+#include "platform/charts/progresswindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "game/figures.h"
+#include "history/export.h"
+#include "history/history.h"
+#include "history/progress.h"
+#include "history/runstore.h"
+#include "history/texts.h"
+#include "mainwin/mainwin.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/system/keyboardconfig.h"
+#include "platform/text/text.h"
+#include "platform/time/ticks.h"
+#include "players/names.h"
+
+namespace {
+
+// As many points as a wide screen has pixels across the chart.
+constexpr int32_t ChartPoints = 1000;
+
+double Seconds(int32_t ms) {
+    return ms == NoMedian ? -1.0 : ms / 1000.0;
+}
+
+std::string Moment(int64_t ms) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> moment{milliseconds(ms)};
+    const sys_days day = floor<days>(moment);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{moment - day};
+    return RunMoment(int(date.year()), unsigned(date.month()), unsigned(date.day()),
+                     int(time.hours().count()), int(time.minutes().count()));
+}
+
+// Where the letters sit: Japanese and US keyboards share the QWERTY rows.
+void KeyboardOf(const std::string& layout, TProgressView& view) {
+    if (layout == "fr" || layout == "be")
+        view.KeyboardRows = {"AZERTYUIOP", "QSDFGHJKLM", "WXCVBN"};
+    else if (layout == "de" || layout == "at" || layout == "ch" || layout == "cz" ||
+             layout == "hu" || layout == "sk" || layout == "si" || layout == "hr")
+        view.KeyboardRows = {"QWERTZUIOP", "ASDFGHJKL", "YXCVBNM"};
+    else
+        view.KeyboardRows = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    view.KeyboardIndents = {0, 1, 3};
+}
+
+} // namespace
+
+void TMainWindow::mnProgressClick(TObject*) {
+    ShowProgress(std::string(NameOf(Player)));
+}
+
+void TMainWindow::ShowProgress(const std::string& player) {
+    TRunStore* store = History->Reader();
+    if (!store)
+        return;
+    ProgressPlayers = PlayersWithRuns(*store);
+    if (std::find(ProgressPlayers.begin(), ProgressPlayers.end(), player) == ProgressPlayers.end())
+        ProgressPlayers.insert(ProgressPlayers.begin(), player);
+    const TProgress progress = LoadProgress(*store, player, ChartPoints);
+    ProgressPlayer = player;
+
+    TProgressView view;
+    view.Players = ProgressPlayers;
+    view.CurrentPlayer =
+        static_cast<int>(std::find(ProgressPlayers.begin(), ProgressPlayers.end(), player) -
+                         ProgressPlayers.begin());
+    for (const TProgressPoint& p : progress.Points)
+        view.Points.push_back(
+            {p.FinishedAt, p.RunMs / 1000.0, p.BestMs / 1000.0, p.AverageMs / 1000.0, p.Mistypes});
+    if (!progress.Points.empty()) {
+        const TProgressPoint& last = progress.Points.back();
+        view.Summary =
+            ProgressSummary(progress.RunCount, SecondsText(last.RunMs), SecondsText(last.BestMs),
+                            SecondsText(static_cast<int32_t>(last.AverageMs)));
+    }
+    for (int32_t i = 0; i < 25; ++i) {
+        view.IntervalNames[static_cast<size_t>(i)] = IntervalName(i);
+        view.Recent[static_cast<size_t>(i)] = Seconds(progress.RecentMedian[i]);
+        view.All[static_cast<size_t>(i)] = Seconds(progress.AllMedian[i]);
+    }
+    view.Slowest = SlowestText(progress);
+    for (size_t i = 0; i < 26; ++i)
+        view.Reach[i] = Seconds(progress.ReachMedian[i]);
+    KeyboardOf(ReadKeyboardNames().layout, view);
+    for (const TConfusion& c : progress.Confusions)
+        view.Confusions.push_back({KeyName(c.Expected) + " > " + KeyName(c.Pressed), c.Count});
+    view.Runs.reserve(progress.Runs.size());
+    for (const TRunRow& row : progress.Runs)
+        view.Runs.push_back({row.Id, row.FinishedAt, row.RunMs, row.Mistypes});
+    view.Cells = [this](const TProgressView::Row& row) {
+        const auto speed = KeysPerMinute(row.RunMs);
+        return std::array<std::string, 4>{Moment(row.At), SecondsText(row.RunMs),
+                                          std::to_string(row.Mistypes),
+                                          speed ? SecondsText(*speed) : std::string(NoSpeedText)};
+    };
+
+    if (!ProgressWindow) {
+        ProgressWindow = std::make_unique<TProgressWindow>(*this);
+        ProgressWindow->OnPlayerChosen = [this](int index) {
+            ShowProgress(ProgressPlayers.at(static_cast<size_t>(index)));
+        };
+        ProgressWindow->OnReplay = [this](int64_t id) { ReplayRun(id); };
+        ProgressWindow->OnExport = [this] { ExportShownRuns(); };
+    }
+    ProgressWindow->Show(view);
+}
+
+// The shown player's runs as the command line's export writes them.
+void TMainWindow::ExportShownRuns() {
+    const std::optional<std::string> file = AskSaveFileName(ExportCaption(), "runs.csv");
+    if (!file)
+        return;
+    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+    std::ostringstream trouble;
+    if (!out || ExportRuns(HistoryFileName, Cp932ToUtf8(ProgressPlayer), out, trouble) != 0 ||
+        !out.flush())
+        Application->MessageBox(ExportFailedText(*file), HistoryCaption());
+}
+
+// The results screen of a kept run, as it follows a game: its own pace and
+// colours, then the space bar starts the next game.
+void TMainWindow::ReplayRun(int64_t id) {
+    // The window stays open on the selection panel, where no game is shown.
+    if (GameState == gsEntry)
+        return;
+    TRunStore* store = History->Reader();
+    if (!store)
+        return;
+    const std::optional<TRun> run = store->Run(id);
+    if (!run)
+        return;
+    const uint32_t now = GetTickCount();
+    for (int32_t i = 0; i < 26; ++i) {
+        HitTick[i] = now + static_cast<uint32_t>(run->Times[i]);
+        LetterFrame[i] = 0;
+    }
+    HitCount = 26;
+    MissCount = run->Mistypes;
+    NewBest = false;
+    NewRank = -1;
+    RevealCount = 1;
+    ResultRows = 0;
+    RevealTick = now;
+    LastStepTick = now;
+    GameState = gsResults;
+}

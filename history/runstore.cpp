@@ -1,0 +1,180 @@
+#include "history/runstore.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char* kLetterColumns = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
+
+// Migration n takes a file from version n - 1 to version n.
+const std::array<std::string, HistorySchemaVersion> kMigrations = {
+    std::string("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
+                " finished_at INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
+                " sound INTEGER NOT NULL, time_shown INTEGER NOT NULL, needle INTEGER NOT NULL") +
+        ", a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER NOT NULL, d INTEGER NOT NULL,"
+        " e INTEGER NOT NULL, f INTEGER NOT NULL, g INTEGER NOT NULL, h INTEGER NOT NULL,"
+        " i INTEGER NOT NULL, j INTEGER NOT NULL, k INTEGER NOT NULL, l INTEGER NOT NULL,"
+        " m INTEGER NOT NULL, n INTEGER NOT NULL, o INTEGER NOT NULL, p INTEGER NOT NULL,"
+        " q INTEGER NOT NULL, r INTEGER NOT NULL, s INTEGER NOT NULL, t INTEGER NOT NULL,"
+        " u INTEGER NOT NULL, v INTEGER NOT NULL, w INTEGER NOT NULL, x INTEGER NOT NULL,"
+        " y INTEGER NOT NULL, z INTEGER NOT NULL);"
+        "CREATE TABLE mistypes(run INTEGER NOT NULL, expected INTEGER NOT NULL,"
+        " pressed INTEGER NOT NULL, at_ms INTEGER NOT NULL);",
+    // A player's runs and a run's mistypes are found without reading them all.
+    "CREATE INDEX runs_by_player ON runs(player, finished_at);"
+    "CREATE INDEX mistypes_by_run ON mistypes(run);",
+};
+
+// Undoes an open transaction when a step of it fails.
+class TTransaction {
+  public:
+    explicit TTransaction(TDatabase& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+    ~TTransaction() {
+        if (open_) {
+            try {
+                db_.Execute("ROLLBACK");
+            } catch (const EStoreError&) {
+                // SQLite has rolled back by itself after an I/O error.
+            }
+        }
+    }
+    void Commit() {
+        db_.Execute("COMMIT");
+        open_ = false;
+    }
+
+  private:
+    TDatabase& db_;
+    bool open_ = true;
+};
+
+} // namespace
+
+TRunStore::TRunStore(const std::string& fileName, int busyTimeoutMs, TOpenMode mode)
+    : db_(fileName, mode, busyTimeoutMs) {
+    CheckOwnership();
+    if (mode == TOpenMode::ReadOnly)
+        return;
+    // A rollback journal, never WAL: the file may lie on a network share,
+    // where WAL's shared memory does not work.
+    db_.Execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    if (db_.QueryInteger("PRAGMA user_version") < HistorySchemaVersion)
+        Migrate();
+}
+
+void TRunStore::CheckOwnership() {
+    const int64_t id = db_.QueryInteger("PRAGMA application_id");
+    const int64_t version = db_.QueryInteger("PRAGMA user_version");
+    const int64_t objects = db_.QueryInteger("SELECT count(*) FROM sqlite_master");
+    const bool empty = id == 0 && version == 0 && objects == 0;
+    if (!empty && id != HistoryApplicationId)
+        throw EStoreError(TStoreFault::NotADatabase, "not a history of this game");
+    if (version > HistorySchemaVersion)
+        throw EStoreError(TStoreFault::NotADatabase, "written by a later version");
+}
+
+void TRunStore::Migrate() {
+    TTransaction transaction(db_);
+    // Another copy may have migrated while this one waited for the lock.
+    const int64_t version = db_.QueryInteger("PRAGMA user_version");
+    for (int64_t next = version + 1; next <= HistorySchemaVersion; ++next)
+        db_.Execute(kMigrations[static_cast<size_t>(next - 1)]);
+    db_.Execute("PRAGMA application_id=" + std::to_string(HistoryApplicationId) +
+                "; PRAGMA user_version=" + std::to_string(HistorySchemaVersion));
+    transaction.Commit();
+}
+
+void TRunStore::Append(const TRun& run) {
+    TTransaction transaction(db_);
+    TStatement insert = db_.Prepare(
+        std::string("INSERT INTO runs(player, finished_at, mistypes, sound, time_shown, needle, ") +
+        kLetterColumns + ") VALUES(?,?,?,?,?,?" +
+        ",?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    insert.BindBlob(1, run.Player);
+    insert.Bind(2, run.FinishedAt);
+    insert.Bind(3, run.Mistypes);
+    insert.Bind(4, run.SoundOn);
+    insert.Bind(5, run.TimeOn);
+    insert.Bind(6, run.NeedleOn);
+    for (int i = 0; i < 26; ++i)
+        insert.Bind(7 + i, run.Times[i]);
+    insert.Step();
+    const int64_t id = db_.LastInsertId();
+
+    TStatement mistype =
+        db_.Prepare("INSERT INTO mistypes(run, expected, pressed, at_ms) VALUES(?,?,?,?)");
+    for (const TMistypeEntry& entry : run.Mistakes) {
+        mistype.Bind(1, id);
+        mistype.Bind(2, entry.Expected);
+        mistype.Bind(3, entry.Pressed);
+        mistype.Bind(4, entry.AtMs);
+        mistype.Step();
+        mistype.Reset();
+    }
+    transaction.Commit();
+}
+
+std::vector<TRun> TRunStore::Runs(const std::optional<std::string>& player) {
+    TStatement select = db_.Prepare(
+        std::string("SELECT id, player, finished_at, mistypes, sound, time_shown, needle, ") +
+        kLetterColumns + " FROM runs" + (player ? " WHERE player = ?" : "") +
+        " ORDER BY finished_at, id");
+    if (player)
+        select.BindBlob(1, *player);
+    return Read(select);
+}
+
+std::optional<TRun> TRunStore::Run(int64_t id) {
+    TStatement select = db_.Prepare(
+        std::string("SELECT id, player, finished_at, mistypes, sound, time_shown, needle, ") +
+        kLetterColumns + " FROM runs WHERE id = ?");
+    select.Bind(1, id);
+    std::vector<TRun> runs = Read(select);
+    if (runs.empty())
+        return std::nullopt;
+    return std::move(runs.front());
+}
+
+std::vector<TRun> TRunStore::Read(TStatement& select) {
+    TStatement mistypes = db_.Prepare(
+        "SELECT expected, pressed, at_ms FROM mistypes WHERE run = ? ORDER BY at_ms, rowid");
+
+    std::vector<TRun> runs;
+    while (select.Step()) {
+        TRun run;
+        run.Player = select.Blob(1);
+        run.FinishedAt = select.Integer(2);
+        run.Mistypes = static_cast<int32_t>(select.Integer(3));
+        run.SoundOn = select.Integer(4) != 0;
+        run.TimeOn = select.Integer(5) != 0;
+        run.NeedleOn = select.Integer(6) != 0;
+        for (int i = 0; i < 26; ++i)
+            run.Times[i] = static_cast<int32_t>(select.Integer(7 + i));
+        mistypes.Bind(1, select.Integer(0));
+        while (mistypes.Step())
+            run.Mistakes.push_back({static_cast<int32_t>(mistypes.Integer(0)),
+                                    static_cast<int32_t>(mistypes.Integer(1)),
+                                    static_cast<int32_t>(mistypes.Integer(2))});
+        mistypes.Reset();
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+int64_t TRunStore::CountRuns(const std::string& player) {
+    TStatement count = db_.Prepare("SELECT count(*) FROM runs WHERE player = ?");
+    count.BindBlob(1, player);
+    return count.Step() ? count.Integer(0) : 0;
+}
+
+void TRunStore::DeletePlayer(const std::string& player) {
+    TTransaction transaction(db_);
+    TStatement mistypes =
+        db_.Prepare("DELETE FROM mistypes WHERE run IN (SELECT id FROM runs WHERE player = ?)");
+    mistypes.BindBlob(1, player);
+    mistypes.Step();
+    TStatement runs = db_.Prepare("DELETE FROM runs WHERE player = ?");
+    runs.BindBlob(1, player);
+    runs.Step();
+    transaction.Commit();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The runs kept in an SQLite file. The schema carries its version in
+// user_version and an application id of its own, so a file of another program
+// is refused rather than changed, and a later release migrates older files.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/run.h"
+#include "platform/store/database.h"
+
+inline constexpr int32_t HistorySchemaVersion = 2;
+inline constexpr int32_t HistoryApplicationId = 0x5A564858;
+
+class TRunStore {
+  public:
+    // Opens the file, creating or migrating it as needed. A damaged file, one
+    // of another program or of a later schema raises NotADatabase and is left
+    // as it was. Read only, it neither creates nor migrates the file.
+    TRunStore(const std::string& fileName, int busyTimeoutMs,
+              TOpenMode mode = TOpenMode::ReadWriteCreate);
+
+    // One transaction per run: all of it is kept, or nothing.
+    void Append(const TRun& run);
+    // Oldest first; only the player's when one is named.
+    std::vector<TRun> Runs(const std::optional<std::string>& player);
+    std::optional<TRun> Run(int64_t id);
+    int64_t CountRuns(const std::string& player);
+    // The player's runs and their mistypes, in one transaction.
+    void DeletePlayer(const std::string& player);
+    // For the aggregate queries of the progress window.
+    TDatabase& Database() { return db_; }
+
+  private:
+    std::vector<TRun> Read(TStatement& select);
+    void CheckOwnership();
+    void Migrate();
+
+    TDatabase db_;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The progress window: a non-modal window of the game that draws a player's
+// runs with Qt Charts. It only shows what the game hands it; choosing a
+// player or a run to replay goes back to the game through its events.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+class TProgressWidget;
+
+// Everything the window shows; texts are code page 932, times in seconds,
+// a negative time where there is none.
+struct TProgressView {
+    std::vector<std::string> Players;
+    int CurrentPlayer = -1;
+    std::string Summary; // the time line in words
+
+    struct Point {
+        int64_t At; // ms since 1970 UTC
+        double Run, Best, Average;
+        int32_t Mistypes;
+    };
+    std::vector<Point> Points;
+
+    std::array<std::string, 25> IntervalNames;
+    std::array<double, 25> Recent{};
+    std::array<double, 25> All{};
+    std::string Slowest;
+
+    std::array<double, 26> Reach{};        // A to Z
+    std::vector<std::string> KeyboardRows; // the letters of each row, top first
+    std::vector<int> KeyboardIndents;      // each row's indent in quarter keys
+
+    struct Confusion {
+        std::string Name; // "E → R"
+        int64_t Count;
+    };
+    std::vector<Confusion> Confusions;
+
+    struct Row {
+        int64_t Id;
+        int64_t At; // ms since 1970 UTC
+        int32_t RunMs;
+        int32_t Mistypes;
+    };
+    std::vector<Row> Runs;
+    // The four cells of a row (date and time, run time, mistypes, speed),
+    // asked for only as the table shows them.
+    std::function<std::array<std::string, 4>(const Row&)> Cells;
+};
+
+class TProgressWindow {
+  public:
+    // Transient for the owner's window.
+    explicit TProgressWindow(TForm& owner);
+    ~TProgressWindow();
+
+    // Fills the window and shows it, or raises it when it is open already.
+    void Show(const TProgressView& view);
+    bool Visible() const;
+    void Close();
+
+    // Through the application's guard, like every other event.
+    std::function<void(int player)> OnPlayerChosen;
+    std::function<void(int64_t run)> OnReplay;
+    std::function<void()> OnExport;
+
+    // What the tests look at: the accessible texts of each tab, the runs'
+    // table, and choosing a run and replaying it.
+    std::string AccessibleText(int tab) const; // UTF-8
+    int RowCount() const;
+    std::string Cell(int row, int column) const; // UTF-8
+    void ReplayRow(int row);
+    void Export();
+    // Draws the window as the screen would show it now, at once.
+    void DrawNow();
+
+  private:
+    std::unique_ptr<TProgressWidget> widget_;
+};

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "history/progress.h"
+#include "history/runstore.h"
+#include "platform/text/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgressTest : public ::testing::Test {
+  protected:
+    ProgressTest() {
+        std::string pattern = (fs::temp_directory_path() / "zv-progress-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        store_ = std::make_unique<TRunStore>((dir_ / "history.db").string(), 1000);
+    }
+    ~ProgressTest() override {
+        store_.reset();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Run n of 30: every interval 100 ms, Q->R `slow` ms, each run 10 ms
+    // faster than the one before on C->D.
+    static TRun Run(int n, int32_t slow) {
+        TRun run;
+        run.Player = "Taro";
+        run.FinishedAt = 1000 + n;
+        for (int i = 1; i < 26; ++i) {
+            int32_t interval = 100;
+            if (i == 17)
+                interval = slow;
+            if (i == 3)
+                interval = 400 - 10 * n;
+            run.Times[i] = run.Times[i - 1] + interval;
+        }
+        return run;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<TRunStore> store_;
+};
+
+TEST_F(ProgressTest, TheTimeLineBestAverageMediansSlowestIntervalsConfusionsAndRuns) {
+    for (int n = 0; n < 30; ++n) {
+        TRun run = Run(n, n < 10 ? 900 : 300);
+        if (n % 10 == 0) {
+            run.Mistakes = {{'E', 'R', 400}, {'M', 'N', 900}};
+            run.Mistypes = 2;
+        } else if (n % 5 == 0) {
+            run.Mistakes = {{'E', 'R', 400}};
+            run.Mistypes = 1;
+        }
+        store_->Append(run);
+    }
+    TRun other = Run(0, 5000);
+    other.Player = "Jiro";
+    other.Mistakes = {{'E', 'R', 400}};
+    store_->Append(other);
+
+    const TProgress progress = LoadProgress(*store_, "Taro", 10);
+    EXPECT_EQ(progress.RunCount, 30);
+    ASSERT_EQ(progress.Points.size(), 9u) << "every fourth run and the newest";
+    EXPECT_EQ(progress.Points.front().FinishedAt, 1000);
+    EXPECT_EQ(progress.Points[1].FinishedAt, 1004);
+    // Run 29: 23 x 100 + 300 + (400 - 290); its best is itself, its average of runs 20 to 29.
+    EXPECT_EQ(progress.Points.back().FinishedAt, 1029);
+    EXPECT_EQ(progress.Points.back().RunMs, 2710);
+    EXPECT_EQ(progress.Points.back().BestMs, 2710);
+    EXPECT_DOUBLE_EQ(progress.Points.back().AverageMs, 2755);
+    EXPECT_EQ(progress.Points[0].Mistypes, 2);
+
+    EXPECT_EQ(progress.RecentMedian[16], 300) << "Q->R over the last 20";
+    EXPECT_EQ(progress.AllMedian[16], 300);
+    EXPECT_EQ(progress.RecentMedian[2], (200 + 210) / 2) << "C->D of runs 10 to 29";
+    EXPECT_EQ(progress.AllMedian[2], (250 + 260) / 2);
+    EXPECT_EQ(progress.ReachMedian[17], 300) << "reaching R";
+    EXPECT_EQ(progress.ReachMedian[0], NoMedian);
+    EXPECT_EQ(Cp932ToUtf8(SlowestText(progress)), "遅い区間: Q→R, C→D, A→B");
+
+    ASSERT_EQ(progress.Confusions.size(), 2u);
+    EXPECT_EQ(progress.Confusions[0].Expected, 'E');
+    EXPECT_EQ(progress.Confusions[0].Pressed, 'R');
+    EXPECT_EQ(progress.Confusions[0].Count, 6) << "only Taro's";
+    EXPECT_EQ(progress.Confusions[1].Count, 3);
+
+    ASSERT_EQ(progress.Runs.size(), 30u);
+    EXPECT_EQ(progress.Runs[0].FinishedAt, 1029) << "newest first";
+    EXPECT_EQ(PlayersWithRuns(*store_), (std::vector<std::string>{"Jiro", "Taro"}));
+}
+
+TEST_F(ProgressTest, APlayerWithoutRunsHasNothingToShow) {
+    const TProgress progress = LoadProgress(*store_, "Nobody", 100);
+    EXPECT_EQ(progress.RunCount, 0);
+    EXPECT_TRUE(progress.Points.empty());
+    EXPECT_EQ(progress.RecentMedian[0], NoMedian);
+    EXPECT_EQ(SlowestText(progress), "");
+    EXPECT_EQ(Cp932ToUtf8(KeyName(186)), "キー 186");
+}
+
+} // namespace

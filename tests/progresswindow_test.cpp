@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <fstream>
+#include <string>
+
+#include "history/runstore.h"
+#include "platform/charts/progresswindow.h"
+#include "platform/forms/keys.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+class ProgressWindowTest : public WindowTest {
+  protected:
+    void ReachReady() {
+        for (int i = 0; i < 6; ++i)
+            Tick(51);
+        ASSERT_EQ(Peer().GameState(), gsReady);
+    }
+    // A to Z, one key every `pace` ms, a wrong `wrong` before `before` when given.
+    void Play(uint32_t pace, char before = 0, char wrong = 0) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            fakes.clock.Advance(pace);
+            if (letter == before)
+                Key(VkLetter(wrong));
+            Key(VkLetter(letter));
+        }
+    }
+};
+
+TEST_F(ProgressWindowTest, TheMenuCommandFollowsTheVersionAndIsEnabledWithThePlayerCommands) {
+    auto& w = MakeWindow();
+    const QList<QAction*> actions = w.mnMenu->Action()->menu()->actions();
+    const auto version = actions.indexOf(w.mnVersionInfo->Action());
+    ASSERT_GE(version, 0);
+    EXPECT_EQ(actions.indexOf(w.mnProgress->Action()), version + 1);
+    EXPECT_FALSE(w.mnProgress->Enabled());
+    w.NewEntry->SetTextUtf8("Taro");
+    w.Enter->Click();
+    EXPECT_TRUE(w.mnProgress->Enabled());
+    w.mnChangePlayer->Click();
+    EXPECT_FALSE(w.mnProgress->Enabled());
+}
+
+TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsScreen) {
+    auto& w = MakeWindow();
+    w.NewEntry->SetTextUtf8("Taro");
+    w.Enter->Click();
+    const uint32_t paces[3] = {100, 80, 120};
+    for (int game = 0; game < 3; ++game) {
+        ReachReady();
+        fakes.wallClock += 60000;
+        if (game == 1)
+            Play(paces[game], 'F', 'G');
+        else
+            Play(paces[game]);
+        w.mnStartVexo->Click();
+    }
+    w.mnProgress->Click();
+    TProgressWindow* window = Peer().ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Visible());
+
+    ASSERT_EQ(window->RowCount(), 3);
+    const char* const newestFirst[3][2] = {{"3.000", "0"}, {"2.000", "1"}, {"2.500", "0"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(window->Cell(row, 1), newestFirst[row][0]) << row;
+        EXPECT_EQ(window->Cell(row, 2), newestFirst[row][1]) << row;
+    }
+    EXPECT_EQ(window->Cell(0, 0), "2025-12-12 12:03 UTC");
+    EXPECT_EQ(window->Cell(1, 3), "780.000") << "keys per minute";
+    EXPECT_NE(window->AccessibleText(0).find("3 回"), std::string::npos);
+    EXPECT_NE(window->AccessibleText(1).find("遅い区間: "), std::string::npos);
+    EXPECT_NE(window->AccessibleText(2).find("Q: 0.100 秒"), std::string::npos);
+    EXPECT_EQ(window->AccessibleText(3), "F > G: 1\n");
+
+    w.mnProgress->Click();
+    EXPECT_EQ(Peer().ProgressWindow(), window) << "one window, raised again";
+
+    const std::string csv = (Dir() / "taro.csv").string();
+    fakes.saveFileNames.push_back(csv);
+    window->Export();
+    std::ifstream in(csv);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line))
+        lines += line.rfind("Taro,", 0) == 0;
+    EXPECT_EQ(lines, 3) << "CSV に書き出す writes the player's runs";
+    fakes.saveFileNames.push_back(Dir().string()); // a folder: cannot be written
+    window->Export();
+    ASSERT_EQ(fakes.boxes.size(), 1u);
+    EXPECT_NE(fakes.boxes[0].Utf8Text().find("書き出せません"), std::string::npos);
+
+    window->ReplayRow(1);
+    EXPECT_EQ(Peer().GameState(), gsResults);
+    EXPECT_EQ(Peer().MissCount(), 1);
+    for (int i = 1; i < 26; ++i)
+        EXPECT_EQ(Peer().HitTick()[i] - Peer().HitTick()[i - 1], 80u) << i;
+    for (int i = 0; i < 40; ++i)
+        Tick(100);
+    EXPECT_EQ(Peer().RevealCount(), 26) << "revealed at the run's own pace";
+    Key(VK_SPACE);
+    EXPECT_EQ(Peer().GameState(), gsIntro);
+
+    w.mnChangePlayer->Click();
+    window->ReplayRow(0);
+    EXPECT_EQ(Peer().GameState(), gsEntry) << "no replay on the selection panel";
+    EXPECT_TRUE(w.EntryPanel->Visible());
+}
+
+} // namespace
