@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "history/runstore.h"
+#include "platform/language/translate.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -120,14 +121,14 @@ std::vector<std::string> PlayersWithRuns(TRunStore& store) {
 }
 
 std::string IntervalName(int32_t interval) {
-    return std::string(1, static_cast<char>('A' + interval)) + Cp932("→") +
+    return std::string(1, static_cast<char>('A' + interval)) + Tr("history", "→") +
            static_cast<char>('B' + interval);
 }
 
 std::string SlowestText(const TProgress& progress) {
     if (progress.Slowest.empty())
         return {};
-    std::string text = Cp932("遅い区間: ");
+    std::string text = Tr("history", "遅い区間: ");
     for (size_t i = 0; i < progress.Slowest.size(); ++i)
         text += (i ? ", " : "") + IntervalName(progress.Slowest[i]);
     return text;
@@ -136,5 +137,5 @@ std::string SlowestText(const TProgress& progress) {
 std::string KeyName(int32_t key) {
     if (key >= 'A' && key <= 'Z')
         return std::string(1, static_cast<char>(key));
-    return Cp932("キー ") + std::to_string(key);
+    return Tr("history", "キー ") + std::to_string(key);
 }

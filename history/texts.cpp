@@ -2,30 +2,33 @@
 
 #include <cstdio>
 
-#include "platform/text/text.h"
+#include "platform/language/translate.h"
 
 std::string HistoryCaption() {
-    return Cp932("成績の記録");
+    return Tr("history", "成績の記録");
 }
 
 std::string HistoryRefusedText(const std::string& fileName) {
-    return Cp932("「") + fileName +
-           Cp932("」は壊れているか、このゲームの記録ではないため使えません。"
-                 "ファイルはそのまま残してあります。別の名前に変えるか別の場所へ移すと、"
-                 "次のゲームから新しい記録が始まります。それまでは記録せずに遊べます。");
+    return Arg(Tr("history",
+                  "「%1」は壊れているか、このゲームの記録ではないため使えません。"
+                  "ファイルはそのまま残してあります。別の名前に変えるか別の場所へ移すと、"
+                  "次のゲームから新しい記録が始まります。それまでは記録せずに遊べます。"),
+               fileName);
 }
 
 std::string HistoryUnwritableText(const std::string& fileName) {
-    return Cp932("成績を「") + fileName +
-           Cp932("」に書き込めません（ディスクの空き、フォルダーの書き込み許可、"
-                 "ほかのプログラムによるロックを確かめてください）。"
-                 "成績はメモリーに残し、次に書き込めたときに保存します。");
+    return Arg(Tr("history",
+                  "成績を「%1」に書き込めません（ディスクの空き、フォルダーの書き込み許可、"
+                  "ほかのプログラムによるロックを確かめてください）。"
+                  "成績はメモリーに残し、次に書き込めたときに保存します。"),
+               fileName);
 }
 
 std::string ProgressSummary(int64_t runs, const std::string& latest, const std::string& best,
                             const std::string& average) {
-    return std::to_string(runs) + Cp932(" 回。最新 ") + latest + Cp932(" 秒、最短 ") + best +
-           Cp932(" 秒、直近10回の平均 ") + average + Cp932(" 秒");
+    return std::to_string(runs) + Tr("history", " 回。最新 ") + latest +
+           Tr("history", " 秒、最短 ") + best + Tr("history", " 秒、直近10回の平均 ") + average +
+           Tr("history", " 秒");
 }
 
 std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minute) {
@@ -36,14 +39,16 @@ std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minu
 }
 
 std::string ExportCaption() {
-    return Cp932("CSV に書き出す");
+    return Tr("history", "CSV に書き出す");
 }
 
 std::string ExportFailedText(const std::string& fileName) {
-    return Cp932("「") + fileName + Cp932("」に書き出せませんでした。");
+    return Arg(Tr("history", "「%1」に書き出せませんでした。"), fileName);
 }
 
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs) {
-    return Cp932("「") + name + Cp932("」と記録 ") + std::to_string(runs) +
-           Cp932(" 回分を削除しますか？");
+    // The count goes in first: a name may hold "%2" itself.
+    std::string text = Tr("history", "「%1」と記録 %2 回分を削除しますか？");
+    text.replace(text.find("%2"), 2, std::to_string(runs));
+    return Arg(text, name);
 }

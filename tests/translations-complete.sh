@@ -13,7 +13,7 @@ for ts in "$src"/translations/*.ts; do
     copy=$work/$(basename "$ts")
     cp "$ts" "$copy"
     (cd "$src" && "$lupdate" -silent -tr-function-alias translate+=Tr -locations none \
-        assets/mainwin.ui app game mainwin players sysinfo platform -ts "$copy")
+        assets/mainwin.ui app game mainwin players sysinfo history platform -ts "$copy")
     missing=$(grep -B 1 'type="unfinished"' "$copy" | sed -n 's|.*<source>\(.*\)</source>|    \1|p' || true)
     if [ -n "$missing" ]; then
         echo "$(basename "$ts"): no translation for"

@@ -4,6 +4,10 @@
 <context>
     <name>MainWin</name>
     <message>
+        <source>成績グラフ</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
         <source>プレイヤー選択</source>
         <translation>Player selection</translation>
     </message>
@@ -420,6 +424,129 @@
     <message>
         <source>データフォルダ %1 を作成できません</source>
         <translation>Cannot create the data folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>記録なし</source>
+        <translation>No record</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>打/分</source>
+        <translation>Keys/min</translation>
+    </message>
+    <message>
+        <source>タイム</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>全記録の中央値</source>
+        <translation>Median of all runs</translation>
+    </message>
+    <message>
+        <source>直近20回の中央値</source>
+        <translation>Median of the last 20</translation>
+    </message>
+    <message>
+        <source>直近10回の平均</source>
+        <translation>Average of the last 10</translation>
+    </message>
+    <message>
+        <source>最短記録</source>
+        <translation>Best so far</translation>
+    </message>
+    <message>
+        <source>タイム (秒)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>誤打</source>
+        <translation>Mistypes</translation>
+    </message>
+    <message>
+        <source>キーボード</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>区間</source>
+        <translation>Intervals</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>プレイヤー:</source>
+        <translation>Player:</translation>
+    </message>
+    <message>
+        <source>成績グラフ</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>「%1」と記録 %2 回分を削除しますか？</source>
+        <translation>Delete "%1" and %2 recorded runs?</translation>
+    </message>
+    <message>
+        <source>「%1」に書き出せませんでした。</source>
+        <translation>Could not write "%1".</translation>
+    </message>
+    <message>
+        <source>CSV に書き出す</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> 秒、直近10回の平均 </source>
+        <translation> s, average of the last 10 </translation>
+    </message>
+    <message>
+        <source> 秒、最短 </source>
+        <translation> s, best </translation>
+    </message>
+    <message>
+        <source> 回。最新 </source>
+        <translation> runs. Latest </translation>
+    </message>
+    <message>
+        <source>成績を「%1」に書き込めません（ディスクの空き、フォルダーの書き込み許可、ほかのプログラムによるロックを確かめてください）。成績はメモリーに残し、次に書き込めたときに保存します。</source>
+        <translation>Cannot write the runs to "%1" (check the free disk space, the folder's write permission and locks held by other programs). The runs are kept in memory and saved at the next successful write.</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れているか、このゲームの記録ではないため使えません。ファイルはそのまま残してあります。別の名前に変えるか別の場所へ移すと、次のゲームから新しい記録が始まります。それまでは記録せずに遊べます。</source>
+        <translation>"%1" is damaged or is not this game's history, so it cannot be used. The file has been left as it is. Rename it or move it elsewhere, and a new history starts with the next game. Until then you can play without a history.</translation>
+    </message>
+    <message>
+        <source>成績の記録</source>
+        <translation>Run history</translation>
+    </message>
+    <message>
+        <source>キー </source>
+        <translation>key </translation>
+    </message>
+    <message>
+        <source>遅い区間: </source>
+        <translation>Slowest intervals: </translation>
+    </message>
+    <message>
+        <source>→</source>
+        <translation>→</translation>
     </message>
 </context>
 </TS>

@@ -25,31 +25,40 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "platform/language/translate.h"
 #include "platform/text/qtext.h"
 
 namespace {
 
 // The window's own words, each in one place.
-const char* const kTitle = "成績グラフ";
-const char* const kPlayer = "プレイヤー:";
-const char* const kTabs[5] = {"成績", "区間", "キーボード", "誤打", "記録"};
-const char* const kRunSeconds = "タイム (秒)";
-const char* const kBest = "最短記録";
-const char* const kAverage = "直近10回の平均";
-const char* const kMistypes = "誤打";
-const char* const kRecent = "直近20回の中央値";
-const char* const kAll = "全記録の中央値";
-const char* const kColumns[4] = {"日時", "タイム", "誤打", "打/分"};
-const char* const kReplay = "再生";
-const char* const kExport = "CSV に書き出す";
-const char* const kNoTime = "記録なし";
+const char* const kTitle = QT_TRANSLATE_NOOP("history", "成績グラフ");
+const char* const kPlayer = QT_TRANSLATE_NOOP("history", "プレイヤー:");
+const char* const kTabs[5] = {
+    QT_TRANSLATE_NOOP("history", "成績"), QT_TRANSLATE_NOOP("history", "区間"),
+    QT_TRANSLATE_NOOP("history", "キーボード"), QT_TRANSLATE_NOOP("history", "誤打"),
+    QT_TRANSLATE_NOOP("history", "記録")};
+const char* const kRunSeconds = QT_TRANSLATE_NOOP("history", "タイム (秒)");
+const char* const kBest = QT_TRANSLATE_NOOP("history", "最短記録");
+const char* const kAverage = QT_TRANSLATE_NOOP("history", "直近10回の平均");
+const char* const kMistypes = QT_TRANSLATE_NOOP("history", "誤打");
+const char* const kRecent = QT_TRANSLATE_NOOP("history", "直近20回の中央値");
+const char* const kAll = QT_TRANSLATE_NOOP("history", "全記録の中央値");
+const char* const kColumns[4] = {
+    QT_TRANSLATE_NOOP("history", "日時"), QT_TRANSLATE_NOOP("history", "タイム"),
+    QT_TRANSLATE_NOOP("history", "誤打"), QT_TRANSLATE_NOOP("history", "打/分")};
+const char* const kReplay = QT_TRANSLATE_NOOP("history", "再生");
+const char* const kExport = QT_TRANSLATE_NOOP("history", "CSV に書き出す");
+const char* const kNoTime = QT_TRANSLATE_NOOP("history", "記録なし");
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
+// In the player's language.
+QString Text(const char* source) {
+    return FromCp932(Tr("history", source));
 }
 
 QString Seconds(double seconds) {
-    return seconds < 0 ? Text(kNoTime) : QString::number(seconds, 'f', 3) + Text(" 秒");
+    return seconds < 0
+               ? Text(kNoTime)
+               : QString::number(seconds, 'f', 3) + Text(QT_TRANSLATE_NOOP("history", " 秒"));
 }
 
 class TRunsModel : public QAbstractTableModel {
