@@ -1,0 +1,93 @@
+#include "platform/graphics/textstamps.h"
+
+#include <QImage>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Per canvas, far more than the texts of any screen; the places a sliding line
+// passes through are seen once each, so both start over when full.
+constexpr size_t MaxStamps = 512;
+constexpr size_t MaxSeen = 4096;
+
+template <typename T> void AppendBytes(std::string& to, const T& value) {
+    to.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+size_t RowBytes(const TRect& area) {
+    return static_cast<size_t>(area.Width()) * sizeof(uint32_t);
+}
+
+const uint32_t* Row(const QImage& image, const TRect& area, int y) {
+    return reinterpret_cast<const uint32_t*>(image.constScanLine(y)) + area.Left;
+}
+
+void CopyOut(const QImage& image, const TRect& area, std::vector<uint32_t>& pixels) {
+    pixels.resize(static_cast<size_t>(area.Width()) * static_cast<size_t>(area.Height()));
+    uint32_t* out = pixels.data();
+    for (int y = area.Top; y < area.Bottom; ++y, out += area.Width())
+        std::memcpy(out, Row(image, area, y), RowBytes(area));
+}
+
+} // namespace
+
+void TTextStamps::Select(const TFont& font, const TBrush& brush, int x, int y,
+                         const std::string& cp932) {
+    key_.clear();
+    AppendBytes(key_, font.Color);
+    AppendBytes(key_, font.Height);
+    AppendBytes(key_, font.Pitch);
+    AppendBytes(key_, font.Bold);
+    AppendBytes(key_, brush.Style);
+    AppendBytes(key_, brush.Style == bsClear ? clBlack : brush.Color);
+    AppendBytes(key_, x);
+    AppendBytes(key_, y);
+    AppendBytes(key_, font.Name.size());
+    key_ += font.Name;
+    key_ += cp932;
+}
+
+bool TTextStamps::Matches(const QImage& image) const {
+    matched_ = nullptr;
+    const auto found = stamps_.find(key_);
+    if (found == stamps_.end())
+        return false;
+    const TStamp& stamp = found->second;
+    const TRect& area = stamp.area;
+    const size_t bytes = RowBytes(area);
+    const uint32_t* before = stamp.before.data();
+    for (int y = area.Top; y < area.Bottom; ++y, before += area.Width())
+        if (std::memcmp(Row(image, area, y), before, bytes) != 0)
+            return false;
+    matched_ = &stamp;
+    return true;
+}
+
+void TTextStamps::Apply(QImage& image) const {
+    const TRect& area = matched_->area;
+    const size_t bytes = RowBytes(area);
+    const uint32_t* after = matched_->after.data();
+    for (int y = area.Top; y < area.Bottom; ++y, after += area.Width())
+        std::memcpy(reinterpret_cast<uint32_t*>(image.scanLine(y)) + area.Left, after, bytes);
+}
+
+bool TTextStamps::Wanted() {
+    if (stamps_.count(key_))
+        return true;
+    if (seen_.size() >= MaxSeen)
+        seen_.clear();
+    return !seen_.insert(key_).second;
+}
+
+void TTextStamps::TakeBefore(const QImage& image, const TRect& area) {
+    taking_.area = area;
+    CopyOut(image, area, taking_.before);
+}
+
+void TTextStamps::TakeAfter(const QImage& image) {
+    CopyOut(image, taking_.area, taking_.after);
+    if (stamps_.size() >= MaxStamps && !stamps_.count(key_))
+        stamps_.clear();
+    std::swap(stamps_[key_], taking_);
+}
