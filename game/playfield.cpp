@@ -17,12 +17,8 @@ constexpr const char* Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // image with XOR, so only the sprite's own shape changes the canvas.
 void DrawSprite(TCanvas& canvas, int32_t x, int32_t y, int32_t frame, TCanvas& mask,
                 TCanvas& image) {
-    const TRect dest = Rect(x, y, x + 64, y + 64);
-    const TRect cell = Rect(frame * 64, 0, (frame + 1) * 64, 64);
-    canvas.CopyMode = SRCAND;
-    canvas.CopyRect(dest, mask, cell);
-    canvas.CopyMode = SRCINVERT;
-    canvas.CopyRect(dest, image, cell);
+    canvas.CopyMasked(Rect(x, y, x + 64, y + 64), mask, image,
+                      Rect(frame * 64, 0, (frame + 1) * 64, 64));
 }
 
 } // namespace

@@ -224,6 +224,47 @@ bool TCanvas::CoversWhole(const TRect& dest, const TCanvas& source, const TRect&
            src.Right <= source.Width() && src.Bottom <= source.Height();
 }
 
+void TCanvas::CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& image,
+                         const TRect& src) {
+    const QImage &m = mask.image_, &i = image.image_;
+    const bool oneStep = &mask != this && &image != this && m.size() == i.size() &&
+                         dest.Width() == src.Width() && dest.Height() == src.Height() &&
+                         dest.Width() > 0 && dest.Height() > 0;
+    if (!oneStep) {
+        CopyMode = SRCAND;
+        CopyRect(dest, mask, src);
+        CopyMode = SRCINVERT;
+        CopyRect(dest, image, src);
+        return;
+    }
+    Unshare();
+    const int dx = src.Left - dest.Left, dy = src.Top - dest.Top;
+    const int x0 = std::max({dest.Left, 0, -dx}),
+              x1 = std::min({dest.Right, Width(), m.width() - dx});
+    const int y0 = std::max({dest.Top, 0, -dy}),
+              y1 = std::min({dest.Bottom, Height(), m.height() - dy});
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x0;
+        const auto* and_ = reinterpret_cast<const uint32_t*>(m.constScanLine(y + dy)) + x0 + dx;
+        const auto* xor_ = reinterpret_cast<const uint32_t*>(i.constScanLine(y + dy)) + x0 + dx;
+        int x = 0;
+        const int count = x1 - x0;
+        for (; x + 4 <= count; x += 4) {
+            TPixels4 d, a, o;
+            std::memcpy(&d, out + x, sizeof d);
+            std::memcpy(&a, and_ + x, sizeof a);
+            std::memcpy(&o, xor_ + x, sizeof o);
+            d = ((d & a) ^ o) & 0x00FFFFFFu;
+            d |= 0xFF000000u;
+            std::memcpy(out + x, &d, sizeof d);
+        }
+        for (; x < count; ++x)
+            out[x] = Combine<SRCINVERT>(Combine<SRCAND>(out[x], and_[x]), xor_[x]);
+    }
+    CopyMode = SRCINVERT;
+    Changed();
+}
+
 const TPreparedText& TCanvas::Prepared(const std::string& cp932) const {
     return PreparedText(Font, cp932);
 }

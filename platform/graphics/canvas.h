@@ -72,6 +72,9 @@ class TCanvas {
     // Combines source's rectangle src into dest by CopyMode, cutting off what
     // falls outside either bitmap. Rectangles of different sizes are stretched.
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& src);
+    // A sprite: mask's rectangle with SRCAND, then image's with SRCINVERT, in
+    // one pass where the two bitmaps are of one size; leaves CopyMode SRCINVERT.
+    void CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& image, const TRect& src);
     // Draws text with the top-left of its cell at (x, y); the brush fills the
     // cell's background unless its style is bsClear.
     void TextOut(int x, int y, const std::string& cp932);

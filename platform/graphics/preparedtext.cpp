@@ -31,9 +31,9 @@ QFont MakeFont(const TFont& font) {
     return made;
 }
 
-TPreparedText Prepare(const TFont& font, const std::string& cp932) {
+TPreparedText Prepare(const QFont& font, const std::string& cp932) {
     TPreparedText prepared;
-    prepared.font = MakeFont(font);
+    prepared.font = font;
     const QString text = FromCp932(cp932);
     const QFontMetrics metrics(prepared.font);
     prepared.width = metrics.horizontalAdvance(text);
@@ -52,6 +52,7 @@ TPreparedText Prepare(const TFont& font, const std::string& cp932) {
 const TPreparedText& PreparedText(const TFont& font, const std::string& cp932) {
     struct TFontTexts {
         TFont font;
+        QFont made; // a running clock's new text each frame finds its font set up
         std::unordered_map<std::string, TPreparedText> texts;
     };
     static std::vector<TFontTexts> fonts; // a handful: the screens use few fonts
@@ -61,14 +62,14 @@ const TPreparedText& PreparedText(const TFont& font, const std::string& cp932) {
     };
     auto known = std::find_if(fonts.begin(), fonts.end(), same);
     if (known == fonts.end())
-        known = fonts.insert(fonts.end(), {font, {}});
+        known = fonts.insert(fonts.end(), {font, MakeFont(font), {}});
     auto& texts = known->texts;
     auto found = texts.find(cp932);
     if (found != texts.end())
         return found->second;
     if (texts.size() >= MaxPreparedTexts)
         texts.clear();
-    return texts.emplace(cp932, Prepare(font, cp932)).first->second;
+    return texts.emplace(cp932, Prepare(known->made, cp932)).first->second;
 }
 
 void PaintPrepared(QPainter& painter, int x, int y, const TPreparedText& text) {
