@@ -56,9 +56,11 @@ bool TTextStamps::Matches(const QImage& image) const {
     const TStamp& stamp = found->second;
     const TRect& area = stamp.area;
     const size_t bytes = RowBytes(area);
+    const qsizetype stride = image.bytesPerLine();
+    const uchar* row = image.constBits() + area.Top * stride + area.Left * 4;
     const uint32_t* before = stamp.before.data();
-    for (int y = area.Top; y < area.Bottom; ++y, before += area.Width())
-        if (std::memcmp(Row(image, area, y), before, bytes) != 0)
+    for (int y = area.Top; y < area.Bottom; ++y, row += stride, before += area.Width())
+        if (std::memcmp(row, before, bytes) != 0)
             return false;
     matched_ = &stamp;
     return true;
@@ -67,9 +69,11 @@ bool TTextStamps::Matches(const QImage& image) const {
 void TTextStamps::Apply(QImage& image) const {
     const TRect& area = matched_->area;
     const size_t bytes = RowBytes(area);
+    const qsizetype stride = image.bytesPerLine();
+    uchar* row = image.bits() + area.Top * stride + area.Left * 4;
     const uint32_t* after = matched_->after.data();
-    for (int y = area.Top; y < area.Bottom; ++y, after += area.Width())
-        std::memcpy(reinterpret_cast<uint32_t*>(image.scanLine(y)) + area.Left, after, bytes);
+    for (int y = area.Top; y < area.Bottom; ++y, row += stride, after += area.Width())
+        std::memcpy(row, after, bytes);
 }
 
 bool TTextStamps::Wanted() {
