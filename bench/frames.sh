@@ -29,4 +29,4 @@ frame BM_ResultsFrame "one results frame with 26 rows" 5
 frame BM_RecordFrame "the finished record screen with 10 lines" 5
 frame BM_SystemInfoFrame "the system information screen, queries included" 5
 printf '| SavePlayer with 256 players, wall time (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
-    "$(median BM_SavePlayer256 3)"
+    "$(median BM_SavePlayer256/real_time 3)"
