@@ -58,8 +58,14 @@ void TMainWindow::PresentScreen() {
 }
 
 void TMainWindow::FormatSeconds(char* buffer, int32_t milliseconds) {
-    // 13 bytes hold the longest text, "-2147483.648", and its zero.
-    std::snprintf(buffer, 13, "%#.3f", milliseconds * 0.001);
+    // 13 bytes hold the longest text, "-2147483.648", and its zero. The digits
+    // of the milliseconds themselves: a results frame prints some eighty of
+    // these, and a floating-point format costs more than the rest of its text.
+    const int64_t value = milliseconds;
+    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    std::snprintf(buffer, 13, "%s%llu.%03llu", value < 0 ? "-" : "",
+                  static_cast<unsigned long long>(magnitude / 1000),
+                  static_cast<unsigned long long>(magnitude % 1000));
 }
 
 void TMainWindow::DrawPlayfield() {
