@@ -9,6 +9,9 @@ namespace {
 // Per canvas, far more than the texts of any screen; the places a sliding line
 // passes through are seen once each, so both start over when full.
 constexpr size_t MaxStamps = 512;
+// The big clock's final time is kept at a new place each game: a bound on the
+// pixels kept as well, some 4 MB.
+constexpr size_t MaxStampPixels = size_t{1} << 19;
 constexpr size_t MaxSeen = 4096;
 
 template <typename T> void AppendBytes(std::string& to, const T& value) {
@@ -91,7 +94,15 @@ void TTextStamps::TakeBefore(const QImage& image, const TRect& area) {
 
 void TTextStamps::TakeAfter(const QImage& image) {
     CopyOut(image, taking_.area, taking_.after);
-    if (stamps_.size() >= MaxStamps && !stamps_.count(key_))
+    const auto old = stamps_.find(key_);
+    if (old != stamps_.end()) {
+        keptPixels_ -= old->second.before.size();
+        stamps_.erase(old);
+    }
+    if (stamps_.size() >= MaxStamps || keptPixels_ + taking_.before.size() > MaxStampPixels) {
         stamps_.clear();
+        keptPixels_ = 0;
+    }
+    keptPixels_ += taking_.before.size();
     std::swap(stamps_[key_], taking_);
 }

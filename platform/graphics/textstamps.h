@@ -34,6 +34,7 @@ class TTextStamps {
     mutable const TStamp* matched_ = nullptr;
     std::string key_;
     TStamp taking_;
+    size_t keptPixels_ = 0; // under each of before and after, in all stamps
     std::unordered_map<std::string, TStamp> stamps_;
     std::unordered_set<std::string> seen_;
 };
