@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The Google Benchmark programs as table rows: each frame against a memcpy of
-# one 400 x 400 frame measured in the same run (medians of CPU time).
+# one 400 x 400 frame measured in the same run (medians of CPU time; the save
+# in wall time, its fsyncs included).
 #   bench/frames.sh BUILD_DIR
 set -euo pipefail
 csv=$("$1/bench/benchmarks" --benchmark_filter=-History --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=csv 2>/dev/null | grep '_median"\?,')
-median() { # NAME: the median CPU time in microseconds
-    echo "$csv" | awk -F, -v n="\"$1_median\"" -v b="$1_median" \
-        '$1 == n || $1 == b { t = $4; u = $5; gsub(/"/, "", u);
+median() { # NAME [COLUMN]: the median CPU time (4) or wall time (3) in microseconds
+    echo "$csv" | awk -F, -v n="\"$1_median\"" -v b="$1_median" -v c="${2:-4}" \
+        '$1 == n || $1 == b { t = $c; u = $5; gsub(/"/, "", u);
           if (u == "ns") t /= 1000; else if (u == "ms") t *= 1000; printf "%.1f", t }'
 }
 reference=$(median BM_FrameMemcpy)
@@ -23,12 +24,12 @@ frame() { # NAME FIGURE [LIMIT]: without a limit the ratio is for reference only
         "$reference" "$ratio" "$verdict"
 }
 frame BM_PlayfieldFrame "one game frame: 26 letters, marker, time, needle" 5
-frame BM_PlayfieldFrameWithExplosions "one game frame with 13 explosions"
-frame BM_ResultsFrame "one results frame with 26 rows" 10
-frame BM_RecordFrame "the finished record screen with 10 lines" 10
-frame BM_SystemInfoFrame "the system information screen, queries included"
-printf '| SavePlayer with 256 players (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
-    "$(median BM_SavePlayer256)"
+frame BM_PlayfieldFrameWithExplosions "one game frame with 13 explosions, the clock running" 5
+frame BM_ResultsFrame "one results frame with 26 rows" 5
+frame BM_RecordFrame "the finished record screen with 10 lines" 5
+frame BM_SystemInfoFrame "the system information screen, queries included" 5
+printf '| SavePlayer with 256 players, wall time (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
+    "$(median BM_SavePlayer256/real_time 3)"
 # The history: wall time (syncs and drawing are what costs), size per run.
 real_median() { # NAME: the median wall time in milliseconds
     "$1/bench/benchmarks" --benchmark_filter="$2" --benchmark_repetitions=3 \

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/window.h"
+#include "platform/time/ticks.h"
 #include "players/names.h"
 
 namespace {
@@ -36,7 +37,8 @@ void BM_PlayfieldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayfieldFrame);
 
-// Half the ring typed, with thirteen explosions under way.
+// Half the ring typed, with thirteen explosions under way; the clock moves on
+// a step each frame, as in a game, so its text and needle are new each time.
 void BM_PlayfieldFrameWithExplosions(benchmark::State& state) {
     TMainWindowPeer& peer = BenchPeer();
     SetPlayedGame(peer);
@@ -45,12 +47,16 @@ void BM_PlayfieldFrameWithExplosions(benchmark::State& state) {
     peer.TimeOn() = true;
     peer.NeedleOn() = true;
     BenchWindow().OffScreen->Canvas().Font.Height = 64;
+    static uint32_t now = 1000000u; // on from run to run: never the same time twice
+    SetTickSource([] { return now; });
     for (auto _ : state) {
+        now += 81;
         peer.FirstLiveBomb() = 0;
         for (int i = 0; i < 13; ++i)
             peer.LetterFrame()[i] = i % 8;
         peer.DrawPlayfield();
     }
+    SetTickSource([] { return 1000000u; });
 }
 BENCHMARK(BM_PlayfieldFrameWithExplosions);
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Saving one player into a full file of 256, fsyncs and rename included.
+// Saving one player into a full file of 256, fsyncs and rename included: in
+// wall time, since a save mostly waits for the disk.
 void BM_SavePlayer256(benchmark::State& state) {
     TMainWindowPeer& peer = BenchPeer();
     std::remove("userdata.dat");
@@ -24,6 +25,6 @@ void BM_SavePlayer256(benchmark::State& state) {
         peer.SavePlayer();
     }
 }
-BENCHMARK(BM_SavePlayer256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePlayer256)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -17,12 +17,8 @@ constexpr const char* Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // image with XOR, so only the sprite's own shape changes the canvas.
 void DrawSprite(TCanvas& canvas, int32_t x, int32_t y, int32_t frame, TCanvas& mask,
                 TCanvas& image) {
-    const TRect dest = Rect(x, y, x + 64, y + 64);
-    const TRect cell = Rect(frame * 64, 0, (frame + 1) * 64, 64);
-    canvas.CopyMode = SRCAND;
-    canvas.CopyRect(dest, mask, cell);
-    canvas.CopyMode = SRCINVERT;
-    canvas.CopyRect(dest, image, cell);
+    canvas.CopyMasked(Rect(x, y, x + 64, y + 64), mask, image,
+                      Rect(frame * 64, 0, (frame + 1) * 64, 64));
 }
 
 } // namespace
@@ -62,8 +58,14 @@ void TMainWindow::PresentScreen() {
 }
 
 void TMainWindow::FormatSeconds(char* buffer, int32_t milliseconds) {
-    // 13 bytes hold the longest text, "-2147483.648", and its zero.
-    std::snprintf(buffer, 13, "%#.3f", milliseconds * 0.001);
+    // 13 bytes hold the longest text, "-2147483.648", and its zero. The digits
+    // of the milliseconds themselves: a results frame prints some eighty of
+    // these, and a floating-point format costs more than the rest of its text.
+    const int64_t value = milliseconds;
+    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    std::snprintf(buffer, 13, "%s%llu.%03llu", value < 0 ? "-" : "",
+                  static_cast<unsigned long long>(magnitude / 1000),
+                  static_cast<unsigned long long>(magnitude % 1000));
 }
 
 void TMainWindow::DrawPlayfield() {

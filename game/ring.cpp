@@ -16,10 +16,27 @@ TRingPoint RingCorner(int32_t index, double radius, double centring) {
             static_cast<int32_t>(centring - std::cos(t) * radius)};
 }
 
+namespace {
+
+// The 26 places and the one past Z, worked out once: every frame asks for them.
+struct TCorners {
+    TRingPoint at[27];
+    explicit TCorners(double centring) {
+        for (int32_t i = 0; i < 27; ++i)
+            at[i] = RingCorner(i, RingRadius, centring);
+    }
+};
+
+} // namespace
+
 TRingPoint GlyphCorner(int32_t index) {
-    return RingCorner(index, RingRadius, GlyphCentring);
+    static const TCorners corners(GlyphCentring);
+    return index >= 0 && index < 27 ? corners.at[index]
+                                    : RingCorner(index, RingRadius, GlyphCentring);
 }
 
 TRingPoint BombCorner(int32_t index) {
-    return RingCorner(index, RingRadius, BombCentring);
+    static const TCorners corners(BombCentring);
+    return index >= 0 && index < 27 ? corners.at[index]
+                                    : RingCorner(index, RingRadius, BombCentring);
 }

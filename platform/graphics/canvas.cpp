@@ -1,12 +1,15 @@
 #include "platform/graphics/canvas.h"
 
+#include <QColorSpace>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/preparedtext.h"
+#include "platform/graphics/textstamps.h"
 
 namespace {
 
@@ -112,9 +115,20 @@ void CopyStretched(QImage& to, const TRect& dest, const QImage& from, const TRec
     }
 }
 
+// Pixels the canvases let go of, kept to draw the next frame in: a frame
+// shared with the screen is let go of at the next one.
+constexpr size_t MaxSpares = 2;
+
+std::vector<QImage>& SparePixels() {
+    static std::vector<QImage> spares;
+    return spares;
+}
+
 } // namespace
 
-TCanvas::TCanvas(QImage& image) : image_(image) {}
+TCanvas::TCanvas(QImage& image) : image_(image), stamps_(std::make_unique<TTextStamps>()) {}
+
+TCanvas::~TCanvas() = default;
 
 int TCanvas::Width() const {
     return image_.width();
@@ -137,6 +151,12 @@ void TCanvas::Changed() {
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
     if (dest.Width() <= 0 || dest.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0)
         return;
+    if (CopiesWhole(dest, source, src)) {
+        Share(source.image_);
+        Changed();
+        return;
+    }
+    Unshare(!CoversWhole(dest, source, src));
     if (dest.Width() == src.Width() && dest.Height() == src.Height())
         CopySameSize(image_, dest, source.image_, src, CopyMode);
     else if (CopyMode == SRCAND)
@@ -145,6 +165,103 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
         CopyStretched<SRCINVERT>(image_, dest, source.image_, src);
     else
         CopyStretched<SRCCOPY>(image_, dest, source.image_, src);
+    Changed();
+}
+
+// A plain copy of the whole of one bitmap onto the whole of another of the
+// same kind gives the same pixels as sharing them: a frame copied to the
+// screen, or a picture laid as the background, costs no copy until the next
+// drawing on either, and then just one.
+bool TCanvas::CopiesWhole(const TRect& dest, const TCanvas& source, const TRect& src) const {
+    const QImage& from = source.image_;
+    const TRect whole = Rect(0, 0, Width(), Height());
+    return &source != this && CopyMode == SRCCOPY && dest == whole && src == whole &&
+           from.size() == image_.size() && from.format() == image_.format() &&
+           from.devicePixelRatio() == image_.devicePixelRatio() &&
+           from.dotsPerMeterX() == image_.dotsPerMeterX() &&
+           from.dotsPerMeterY() == image_.dotsPerMeterY() &&
+           from.colorSpace() == image_.colorSpace();
+}
+
+void TCanvas::Share(const QImage& pixels) {
+    auto& spares = SparePixels();
+    if (image_.isDetached()) {
+        if (spares.size() == MaxSpares)
+            spares.erase(spares.begin());
+        spares.push_back(std::move(image_));
+    }
+    image_ = pixels;
+}
+
+// Before drawing on shared pixels: they are copied into pixels no longer in
+// use, so that frame after frame costs no allocation; not copied when the
+// drawing covers them all.
+void TCanvas::Unshare(bool keepPixels) {
+    if (image_.isDetached())
+        return;
+    auto& spares = SparePixels();
+    for (auto spare = spares.begin(); spare != spares.end(); ++spare)
+        if (spare->isDetached() && spare->size() == image_.size() &&
+            spare->format() == image_.format() && spare->bytesPerLine() == image_.bytesPerLine()) {
+            if (keepPixels)
+                std::memcpy(spare->bits(), image_.constBits(),
+                            static_cast<size_t>(image_.sizeInBytes()));
+            spare->setDevicePixelRatio(image_.devicePixelRatio());
+            spare->setDotsPerMeterX(image_.dotsPerMeterX());
+            spare->setDotsPerMeterY(image_.dotsPerMeterY());
+            spare->setColorSpace(image_.colorSpace());
+            image_ = std::move(*spare);
+            spares.erase(spare);
+            return;
+        }
+    image_.detach();
+}
+
+// A plain copy that sets every pixel of this bitmap from another one.
+bool TCanvas::CoversWhole(const TRect& dest, const TCanvas& source, const TRect& src) const {
+    return &source != this && CopyMode == SRCCOPY && dest == Rect(0, 0, Width(), Height()) &&
+           src.Width() == Width() && src.Height() == Height() && src.Left >= 0 && src.Top >= 0 &&
+           src.Right <= source.Width() && src.Bottom <= source.Height();
+}
+
+void TCanvas::CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& image,
+                         const TRect& src) {
+    const QImage &m = mask.image_, &i = image.image_;
+    const bool oneStep = &mask != this && &image != this && m.size() == i.size() &&
+                         dest.Width() == src.Width() && dest.Height() == src.Height() &&
+                         dest.Width() > 0 && dest.Height() > 0;
+    if (!oneStep) {
+        CopyMode = SRCAND;
+        CopyRect(dest, mask, src);
+        CopyMode = SRCINVERT;
+        CopyRect(dest, image, src);
+        return;
+    }
+    Unshare();
+    const int dx = src.Left - dest.Left, dy = src.Top - dest.Top;
+    const int x0 = std::max({dest.Left, 0, -dx}),
+              x1 = std::min({dest.Right, Width(), m.width() - dx});
+    const int y0 = std::max({dest.Top, 0, -dy}),
+              y1 = std::min({dest.Bottom, Height(), m.height() - dy});
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x0;
+        const auto* and_ = reinterpret_cast<const uint32_t*>(m.constScanLine(y + dy)) + x0 + dx;
+        const auto* xor_ = reinterpret_cast<const uint32_t*>(i.constScanLine(y + dy)) + x0 + dx;
+        int x = 0;
+        const int count = x1 - x0;
+        for (; x + 4 <= count; x += 4) {
+            TPixels4 d, a, o;
+            std::memcpy(&d, out + x, sizeof d);
+            std::memcpy(&a, and_ + x, sizeof a);
+            std::memcpy(&o, xor_ + x, sizeof o);
+            d = ((d & a) ^ o) & 0x00FFFFFFu;
+            d |= 0xFF000000u;
+            std::memcpy(out + x, &d, sizeof d);
+        }
+        for (; x < count; ++x)
+            out[x] = Combine<SRCINVERT>(Combine<SRCAND>(out[x], and_[x]), xor_[x]);
+    }
+    CopyMode = SRCINVERT;
     Changed();
 }
 
@@ -161,15 +278,45 @@ int TCanvas::TextHeight(const std::string& cp932) const {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& cp932) {
+    stamps_->Select(Font, Brush, x, y, cp932);
+    if (stamps_->Matches(image_)) {
+        Unshare();
+        stamps_->Apply(image_);
+        Changed();
+        return;
+    }
     const TPreparedText& text = Prepared(cp932);
+    Unshare();
+    const std::optional<TRect> area = stamps_->Wanted() ? TextArea(x, y, text) : std::nullopt;
+    if (area)
+        stamps_->TakeBefore(image_, *area);
     QPainter painter(&image_);
     if (Brush.Style != bsClear)
         painter.fillRect(x, y, text.width, text.height, QColor(ToRgb(Brush.Color)));
-    painter.setFont(text.font);
     painter.setPen(QColor(ToRgb(Font.Color)));
-    painter.drawStaticText(QPointF(x, y + text.ascent - text.layoutAscent), text.layout);
+    PaintPrepared(painter, x, y, text);
     painter.end();
+    if (area)
+        stamps_->TakeAfter(image_);
     Changed();
+}
+
+// What drawing the text at (x, y) may change, within the image; none if unsure.
+std::optional<TRect> TCanvas::TextArea(int x, int y, const TPreparedText& text) const {
+    const std::optional<TRect> ink = InkOf(text);
+    if (!ink)
+        return std::nullopt;
+    TRect area = Rect(x + ink->Left, y + ink->Top, x + ink->Right, y + ink->Bottom);
+    if (ink->Width() <= 0 || ink->Height() <= 0)
+        area = Rect(x, y, x, y);
+    if (Brush.Style != bsClear)
+        area = Rect(std::min(area.Left, x), std::min(area.Top, y),
+                    std::max(area.Right, x + text.width), std::max(area.Bottom, y + text.height));
+    area = Rect(std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, Width()),
+                std::min(area.Bottom, Height()));
+    if (area.Width() <= 0 || area.Height() <= 0)
+        area = Rect(0, 0, 0, 0);
+    return area;
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -178,6 +325,7 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
+    Unshare();
     QPainter painter(&image_);
     QPen pen{QColor(ToRgb(Pen.Color))};
     pen.setWidth(std::max(1, Pen.Width));
@@ -189,6 +337,7 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
+    Unshare();
     QPainter painter(&image_);
     painter.fillRect(rect.Left, rect.Top, rect.Width(), rect.Height(), QColor(ToRgb(Brush.Color)));
     painter.end();

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-class QImage;
+#include <QImage>
 struct TPreparedText;
+class TTextStamps;
 
 // Colours are 0x00BBGGRR.
 using TColor = uint32_t;
@@ -58,6 +60,7 @@ struct TPen {
 class TCanvas {
   public:
     explicit TCanvas(QImage& image);
+    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -69,6 +72,9 @@ class TCanvas {
     // Combines source's rectangle src into dest by CopyMode, cutting off what
     // falls outside either bitmap. Rectangles of different sizes are stretched.
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& src);
+    // A sprite: mask's rectangle with SRCAND, then image's with SRCINVERT, in
+    // one pass where the two bitmaps are of one size; leaves CopyMode SRCINVERT.
+    void CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& image, const TRect& src);
     // Draws text with the top-left of its cell at (x, y); the brush fills the
     // cell's background unless its style is bsClear.
     void TextOut(int x, int y, const std::string& cp932);
@@ -89,11 +95,17 @@ class TCanvas {
 
   private:
     const TPreparedText& Prepared(const std::string& cp932) const;
+    std::optional<TRect> TextArea(int x, int y, const TPreparedText& text) const;
+    bool CopiesWhole(const TRect& dest, const TCanvas& source, const TRect& src) const;
+    void Share(const QImage& pixels);
+    bool CoversWhole(const TRect& dest, const TCanvas& source, const TRect& src) const;
+    void Unshare(bool keepPixels = true);
     void Changed();
 
     QImage& image_;
     int penX_ = 0;
     int penY_ = 0;
+    std::unique_ptr<TTextStamps> stamps_;
 };
 
 // A bitmap with its canvas.

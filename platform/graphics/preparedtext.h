@@ -2,7 +2,9 @@
 // Texts of a canvas, set up, shaped and measured once per distinct text and
 // font: the game draws the same few texts on every frame.
 #include <QFont>
+#include <QPainter>
 #include <QStaticText>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/canvas.h"
@@ -14,6 +16,16 @@ struct TPreparedText {
     int height = 0;         // of the text cell
     int ascent = 0;         // from the top of the cell to the baseline
     qreal layoutAscent = 0; // where the laid-out text puts its baseline below its top
+    // Every pixel the text may touch, from the top-left of its cell; worked
+    // out when first asked for.
+    mutable std::optional<std::optional<TRect>> ink;
 };
 
 const TPreparedText& PreparedText(const TFont& font, const std::string& cp932);
+
+// Draws the text with the top-left of its cell at (x, y) in the painter's pen.
+void PaintPrepared(QPainter& painter, int x, int y, const TPreparedText& text);
+
+// The rectangle, from the top-left of the cell, outside which drawing the text
+// leaves every pixel as it was; none when that could not be made sure of.
+std::optional<TRect> InkOf(const TPreparedText& text);
