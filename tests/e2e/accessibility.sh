@@ -34,6 +34,7 @@ check box|効果音|checked
 check box|タイム表示|checked
 check box|タイム針表示
 menu item|バージョン情報
+menu item|成績グラフ
 menu item|ヘルプ
 menu item|プレイヤー変更
 menu item|終了'

@@ -69,7 +69,10 @@ say "copy A exited"
 [ "$(name_at "$data" 300)" = "Ben" ] || fail "first place is not Ben's, A's exit dropped B's run: $(places "$data")"
 [ "$(name_at "$data" 448)" = "Aki" ] || fail "second place is not Aki's: $(places "$data")"
 [ "$(name_at "$data" 596)" = "no " ] || fail "third place is not empty"
-leftovers=$(cd "$dir" && ls | grep -v -x -e userdata.dat -e bomb.wav -e Zrkvexo.hlp -e Zrkvexo.en.hlp || true)
+leftovers=$(cd "$dir" && ls | grep -v -x -e userdata.dat -e history.db -e bomb.wav -e Zrkvexo.hlp -e Zrkvexo.en.hlp || true)
 [ -z "$leftovers" ] || fail "files left beside the data file: $leftovers"
+# Both copies' games are kept in the history too.
+runs=$(cd "$dir" && env -u DISPLAY "$binary" --export-runs | tail -n +2 | cut -d, -f1 | sort | tr '\n' ' ')
+[ "$runs" = "Aki Ben " ] || fail "the history holds the runs of: $runs"
 say "both players and both runs are stored, Ben's run first; nothing left beside the file"
 echo "1 passed, 0 failed"
