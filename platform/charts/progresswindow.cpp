@@ -224,8 +224,11 @@ class TProgressWidget : public QWidget {
     void FillProgress(const TProgressView& view) {
         QChart* chart = progress_->chart();
         chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes())
+        // A removed axis is the caller's again.
+        for (QAbstractAxis* axis : chart->axes()) {
             chart->removeAxis(axis);
+            delete axis;
+        }
         FollowPalette(chart, *this);
         auto* run = new QLineSeries;
         auto* best = new QLineSeries;
@@ -287,8 +290,11 @@ class TProgressWidget : public QWidget {
     void FillLetters(const TProgressView& view) {
         QChart* chart = letters_->chart();
         chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes())
+        // A removed axis is the caller's again.
+        for (QAbstractAxis* axis : chart->axes()) {
             chart->removeAxis(axis);
+            delete axis;
+        }
         FollowPalette(chart, *this);
         auto* recent = new QBarSet(Text(kRecent));
         auto* all = new QBarSet(Text(kAll));
@@ -357,8 +363,11 @@ class TProgressWidget : public QWidget {
     void FillConfusions(const TProgressView& view) {
         QChart* chart = confusions_->chart();
         chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes())
+        // A removed axis is the caller's again.
+        for (QAbstractAxis* axis : chart->axes()) {
             chart->removeAxis(axis);
+            delete axis;
+        }
         FollowPalette(chart, *this);
         auto* counts = new QBarSet(Text(kMistypes));
         QStringList names;
