@@ -1,8 +1,8 @@
 #pragma once
-// The sound server's output for one sound: a stream that exists only while
-// sounds play (so the server sleeps otherwise), opened by a hit. The server may
-// be absent, slow or stopped: nothing here ever waits for it. Until it answers,
-// or after it is gone, the output is silent.
+// The sound server's output for one sound: a stream that is corked while no
+// sound plays (so the server sleeps) and woken by a hit. The server may be
+// absent, slow, stopped or restarted: nothing here ever waits for it. Until it
+// answers, or while it is gone, the output is silent.
 #include <chrono>
 #include <memory>
 
