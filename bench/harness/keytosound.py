@@ -153,6 +153,13 @@ for game in range(GAMES):
 time.sleep(0.5)
 recorder.terminate()
 recorder.wait()
+# What a stream open at a short buffer costs the server, the reference's
+# warm stream alone (the game's asleep).
+time.sleep(2.0)
+v0, t0 = cpu_ns(server_pids), time.monotonic()
+time.sleep(WINDOW_S / 3)
+v1, t1 = cpu_ns(server_pids), time.monotonic()
+print("ref_open_server", "%.2f" % (100 * (v1 - v0) / 1e9 / (t1 - t0)))
 for ref in (warm, fresh):
     ref.stdin.close()
     ref.wait()

@@ -36,7 +36,8 @@ for server in ${ZV_SERVERS:-pulseaudio pipewire}; do
     pace="keys at the X server ${gap_min}–${gap_max} ms apart (median $gap_median), sent ${f[sent_gap_median]} (max ${f[sent_gap_max]})"
     row "$name: CPU while typing at 70 ms a key, game + server (${f[typing_windows]} s windows)" "≤ 5 %" \
         "${f[typing_median]} % (${f[typing_min]}–${f[typing_max]})" \
-        "game ${f[typing_game]} % + server ${f[typing_server]} %; $pace" "$(verdict "${f[typing_max]}" 5)"
+        "game ${f[typing_game]} % + server ${f[typing_server]} %; the reference client's open 5 ms stream alone: server ${f[ref_open_server]} %; $pace" \
+        "$(verdict "${f[typing_max]}" 5)"
     row "$name: CPU during the replay, game + server (${f[replay_windows]} s windows)" "≤ 5 %" \
         "${f[replay_median]} % (${f[replay_min]}–${f[replay_max]})" \
         "game ${f[replay_game]} % + server ${f[replay_server]} %" "$(verdict "${f[replay_max]}" 5)"

@@ -6,15 +6,15 @@
 
 namespace {
 
-// While sounds play. A server that rewinds what it has mixed ahead (PulseAudio)
-// starts a sound written at its read position at once whatever the buffer, so
-// the buffer is long and the server wakes seldom; one that does not (the
-// PulseAudio server of PipeWire) first plays what it took, so its is short.
+// A server that rewinds what it has mixed ahead (PulseAudio) starts a sound
+// written at its read position at once whatever the buffer, so the buffer is
+// long and the server wakes seldom; and it opens a stream in about a
+// millisecond, so asleep there is no stream at all. One that does not rewind
+// (the PulseAudio server of PipeWire) first plays what it took, so its buffer
+// is short; and a new stream waits for its session manager to link it, so
+// asleep the stream stays, corked, at a buffer the server seldom wakes for.
 constexpr pa_usec_t RewindingLatency = 40 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t ShortLatency = 5 * PA_USEC_PER_MSEC;
-// Asleep the stream stays, corked, at a buffer the server wakes for seldom: a
-// hit wakes it without a new stream's round trips (and, on PipeWire, without
-// waiting for its session manager to link one).
 constexpr pa_usec_t AsleepLatency = 2000 * PA_USEC_PER_MSEC;
 // After a sound ends the stream stays awake this long, for the next hit.
 constexpr pa_usec_t StayAwake = 500 * PA_USEC_PER_MSEC;
@@ -55,7 +55,7 @@ struct TSoundOutput::TStream {
     bool asleep = true;
     uint64_t writes = 0; // sounds written, so a drain knows whether a hit followed it
     uint64_t writesAtSleep = 0;
-    pa_usec_t awakeLatency = ShortLatency;
+    bool rewinds = false; // what the server is, once it has said
     pa_usec_t hitTime = 0;
     pa_usec_t lastAttempt = 0;
 
@@ -87,7 +87,7 @@ struct TSoundOutput::TStream {
 
     void Connect() {
         lastAttempt = pa_rtclock_now();
-        awakeLatency = ShortLatency; // until the server says what it is
+        rewinds = false;
         context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorvik Vexo");
         if (!context)
             return;
@@ -150,7 +150,8 @@ struct TSoundOutput::TStream {
             if (s.pending && pa_rtclock_now() - s.hitTime >= s.wave.DurationMs() * PA_USEC_PER_MSEC)
                 s.pending = false;
             Forget(pa_context_get_server_info(context, &TStream::OnServerInfo, self));
-            s.OpenStream();
+            if (s.pending)
+                s.OpenStream(false);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
@@ -162,8 +163,10 @@ struct TSoundOutput::TStream {
     }
 
     static void OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
-        if (info && info->server_name && !std::strstr(info->server_name, "PipeWire"))
-            static_cast<TStream*>(self)->awakeLatency = RewindingLatency;
+        auto& s = *static_cast<TStream*>(self);
+        s.rewinds = info && info->server_name && !std::strstr(info->server_name, "PipeWire");
+        if (!s.rewinds && !s.stream)
+            s.OpenStream(true);
     }
 
     pa_buffer_attr Buffer(pa_usec_t latency) const {
@@ -176,20 +179,20 @@ struct TSoundOutput::TStream {
         return attr;
     }
 
-    // The stream is made once connected, asleep; hits wake it.
-    void OpenStream() {
+    void OpenStream(bool corked) {
         stream = pa_stream_new(context, "bomb", &sampleSpec, &channelMap);
         if (!stream)
             return;
-        asleep = true;
+        asleep = corked;
         pa_stream_set_state_callback(stream, &TStream::OnStreamState, this);
-        const pa_buffer_attr attr = Buffer(AsleepLatency);
-        if (pa_stream_connect_playback(
-                stream, nullptr, &attr,
-                static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED),
-                nullptr, nullptr) < 0)
+        const pa_buffer_attr attr = Buffer(corked ? AsleepLatency : AwakeLatency());
+        const int flags = PA_STREAM_ADJUST_LATENCY | (corked ? PA_STREAM_START_CORKED : 0);
+        if (pa_stream_connect_playback(stream, nullptr, &attr,
+                                       static_cast<pa_stream_flags_t>(flags), nullptr, nullptr) < 0)
             DropStream();
     }
+
+    pa_usec_t AwakeLatency() const { return rewinds ? RewindingLatency : ShortLatency; }
 
     static void OnStreamState(pa_stream* stream, void* self) {
         auto& s = *static_cast<TStream*>(self);
@@ -210,7 +213,7 @@ struct TSoundOutput::TStream {
     void Write() {
         pending = false;
         if (asleep) {
-            const pa_buffer_attr attr = Buffer(awakeLatency);
+            const pa_buffer_attr attr = Buffer(AwakeLatency());
             Forget(pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr));
             Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
             asleep = false;
@@ -235,7 +238,7 @@ struct TSoundOutput::TStream {
         if (pa_context_get_state(context) != PA_CONTEXT_READY)
             return; // sounds once connected
         if (!stream)
-            OpenStream();
+            OpenStream(false);
         else if (Ready())
             Write();
     }
@@ -260,6 +263,10 @@ struct TSoundOutput::TStream {
         auto& s = *static_cast<TStream*>(self);
         if (!s.Ready() || s.asleep || s.writes != s.writesAtSleep)
             return; // a hit came meanwhile
+        if (s.rewinds) {
+            s.DropStream();
+            return;
+        }
         Forget(pa_stream_cork(s.stream, 1, nullptr, nullptr));
         const pa_buffer_attr attr = s.Buffer(AsleepLatency);
         Forget(pa_stream_set_buffer_attr(s.stream, &attr, nullptr, nullptr));

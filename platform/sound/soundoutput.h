@@ -1,6 +1,7 @@
 #pragma once
-// The sound server's output for one sound: a stream that is corked while no
-// sound plays (so the server sleeps) and woken by a hit. The server may be
+// The sound server's output for one sound: a stream that sleeps while no
+// sound plays (corked, or closed where a new one opens at once), so the server
+// sleeps too, and is woken by a hit. The server may be
 // absent, slow, stopped or restarted: nothing here ever waits for it. Until it
 // answers, or while it is gone, the output is silent.
 #include <chrono>
