@@ -37,9 +37,9 @@ xdotool type --delay 30 'Taro'
 animating "intro" "xdotool key Return; sleep 0.35"
 sleep 0.5
 waiting "ring waiting for A"
-animating "a game at 70 ms a key" "xdotool type --delay 70 abcdefghijklmnopqrstuvwxyz"
-animating "replay of the results" "sleep 2.5"
-sleep 2
+# Typing and the replay are measured on each sound server by sound-stream.sh.
+type_letters
+sleep 4.5
 waiting "final results"
 
 keys space

@@ -1,71 +1,58 @@
 #!/usr/bin/env bash
-# The sound stream: key to sound on the null sink's monitor (every hit, and the
-# first hit of each game, which meets a stream that has gone to sleep), and the
-# CPU of the game and the sound server together while the game waits.
+# The sound on PulseAudio and on PipeWire, each private to the harness with a
+# null sink: key to sound against a minimal reference client run through the
+# same server in the same run, and the CPU of the game and the server while
+# typing at a true 70 ms a key and during the replay (keytosound.py).
 #   sound-stream.sh BUILD_DIR
-set -euo pipefail
-build=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-assets=$here/../../assets
-games=${ZV_SOUND_GAMES:-5}
-
-work=$(mktemp -d /tmp/zv-bench-sound.XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-poll() {
-    local tries=$1; shift
-    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-    "$@"
-}
-
-for n in $(seq 170 230); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { export DISPLAY=:$n; break; }
-done
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-poll 50 xdpyinfo >/dev/null 2>&1 || { echo "sound-stream: Xvfb did not start" >&2; exit 1; }
-
-mkdir -p "$work/pulse" "$work/game"
-HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --load="module-null-sink sink_name=bench" \
-    --load="module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
-    >"$work/pulse.log" 2>&1 &
-server=$!
-pids+=($server)
-export PULSE_SERVER=unix:$work/pulse/socket
-poll 50 pactl info >/dev/null 2>&1 || { echo "sound-stream: no sound server" >&2; exit 1; }
-
-cp "$assets/bomb.wav" "$work/game/"
-(cd "$work/game" && exec "$build/zorvik-vexo") >"$work/game.log" 2>&1 &
-game=$!
-pids+=($game)
-find_window() { window=$(xdotool search --all --pid "$game" --name '^Zorvik Vexo$' 2>/dev/null | head -n 1) && [ -n "$window" ]; }
-poll 100 find_window || { echo "sound-stream: no game window" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 1
-
-declare -A figure
-while read -r name value; do figure[$name]=$value; done < <(
-    ZV_WINDOW=$window ZV_MENU=$((HEIGHT - 402)) python3 "$here/keytosound.py" \
-        "$game" "$server" bench.monitor "$games")
-echo "sound-stream: ${figure[hits]} hits, ${figure[missed]} not heard" >&2
+source "$(dirname "$0")/common.sh" "$1"
+here=$bench_root/bench/harness
+# The game's stream goes to sleep this long after its sound ends.
+stream_sleep_ms=500
 
 # verdict VALUE LIMIT: within the target or not.
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "missed" }'; }
-row() { echo "| $1 | $2 | $3 | $4 | $5 |"; }
-row "key to sound, median (null sink's monitor, $games games)" "≤ 12 ms" "${figure[median]} ms" \
-    "12 ms before" "$(verdict "${figure[median]}" 12)"
-row "key to sound, p99" "≤ 20 ms" "${figure[p99]} ms" "20 ms before" "$(verdict "${figure[p99]}" 20)"
-row "key to sound, first hit of a game (worst of $games; stream asleep)" "≤ 20 ms" \
-    "${figure[first_worst]} ms" "84–179 ms before" "$(verdict "${figure[first_worst]}" 20)"
-row "CPU waiting for A, game + sound server (server alone)" "≤ 0.5 %" \
-    "${figure[idle_ring_total]} % (${figure[idle_ring_server]} %)" "about 6 % in the server before" \
-    "$(verdict "${figure[idle_ring_total]}" 0.5)"
-row "CPU on the final results, game + sound server (server alone)" "≤ 0.5 %" \
-    "${figure[idle_results_total]} % (${figure[idle_results_server]} %)" "about 6 % in the server before" \
-    "$(verdict "${figure[idle_results_total]}" 0.5)"
+
+start_x
+for server in ${ZV_SERVERS:-pulseaudio pipewire}; do
+    start_sound "$server"
+    dir=$work/$server
+    start_game "$dir"
+    wait_window
+    sleep 1
+    declare -A f=()
+    while read -r name value; do f[$name]=$value; done < <(
+        ZV_WINDOW=$window ZV_MENU=$menu ZV_SLEEP_MS=${ZV_SLEEP_MS:-$stream_sleep_ms} python3 "$here/keytosound.py" \
+            "$game" "$(IFS=,; echo "${sound_pids[*]}")" "$bench_build/bench/soundref")
+    choose_exit
+    wait_exit
+    # The pace at the X server: the stamps it gave the keys of the best run.
+    read -r gap_median gap_min gap_max < <(
+        od -An -t d4 -j 44 -N 104 -v -w4 "$dir/userdata.dat" |
+            awk 'NR > 1 { print $1 - last } { last = $1 }' | sort -n |
+            awk '{ g[NR] = $1 } END { printf "%d %d %d\n", g[int((NR + 1) / 2)], g[1], g[NR] }')
+    kill_sound
+    echo "sound-stream: $server: ${f[events]} sounds, ${f[missed]} not heard" >&2
+    name=$([ "$server" = pipewire ] && echo PipeWire || echo PulseAudio)
+    pace="keys at the X server ${gap_min}–${gap_max} ms apart (median $gap_median), sent ${f[sent_gap_median]} (max ${f[sent_gap_max]})"
+    row "$name: CPU while typing at 70 ms a key, game + server (${f[typing_windows]} s windows)" "≤ 5 %" \
+        "${f[typing_median]} % (${f[typing_min]}–${f[typing_max]})" \
+        "game ${f[typing_game]} % + server ${f[typing_server]} %; the reference client's open 5 ms stream alone: server ${f[ref_open_server]} %; $pace" \
+        "$(verdict "${f[typing_max]}" 5)"
+    row "$name: CPU during the replay, game + server (${f[replay_windows]} s windows)" "≤ 5 %" \
+        "${f[replay_median]} % (${f[replay_min]}–${f[replay_max]})" \
+        "game ${f[replay_game]} % + server ${f[replay_server]} %" "$(verdict "${f[replay_max]}" 5)"
+    row "$name: CPU waiting for A, stream asleep, game + server (${f[waiting_windows]} s)" "≤ 0.5 %" \
+        "${f[waiting_median]} %" "game ${f[waiting_game]} % + server ${f[waiting_server]} %" \
+        "$(verdict "${f[waiting_median]}" 0.5)"
+    row "$name: key to sound, median / p99 (game / reference warm stream)" "≤ 12 ms; p99 ≤ reference" \
+        "${f[game_median]} / ${f[game_p99]} ms" "${f[warm_median]} / ${f[warm_p99]} ms" \
+        "$(awk -v m="${f[game_median]}" -v p="${f[game_p99]}" -v r="${f[warm_p99]}" \
+            'BEGIN { print (m <= 12 && p <= r) ? "met" : "missed" }')"
+    row "$name: first hit of a game, median / worst (game / reference fresh stream)" "≤ reference" \
+        "${f[first_median]} / ${f[first_worst]} ms" "${f[fresh_median]} / ${f[fresh_worst]} ms" \
+        "$(awk -v m="${f[first_median]}" -v w="${f[first_worst]}" -v rm="${f[fresh_median]}" \
+            -v rw="${f[fresh_worst]}" 'BEGIN { print (m <= rm && w <= rw) ? "met" : "missed" }')"
+    row "$name: hits at gaps around the stream's sleep, median / worst (every other hit)" "≤ other hits" \
+        "${f[edge_median]:--} / ${f[edge_worst]:--} ms" "${f[hit_median]} / ${f[hit_worst]} ms" \
+        "$(awk -v w="${f[edge_worst]:-0}" -v r="${f[hit_worst]}" 'BEGIN { print (w <= r) ? "met" : "missed" }')"
+done

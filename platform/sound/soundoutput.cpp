@@ -2,18 +2,24 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
 
-// A short buffer keeps a key's sound close to the key; the server only runs
-// at it while the stream exists.
-constexpr pa_usec_t TargetLatency = 5 * PA_USEC_PER_MSEC;
-// After a sound ends the stream stays this long, so the hits of a game find
-// it open; then it is closed until the next hit.
-constexpr pa_usec_t StayAwake = 2000 * PA_USEC_PER_MSEC;
-constexpr pa_usec_t FirstRetryWait = 250 * PA_USEC_PER_MSEC;
-constexpr pa_usec_t MaxRetryWait = 8000 * PA_USEC_PER_MSEC;
+// A server that rewinds what it has mixed ahead (PulseAudio) starts a sound
+// written at its read position at once whatever the buffer, so the buffer is
+// long and the server wakes seldom; and it opens a stream in about a
+// millisecond, so asleep there is no stream at all. One that does not rewind
+// (the PulseAudio server of PipeWire) first plays what it took, so its buffer
+// is short; and a new stream waits for its session manager to link it, so
+// asleep the stream stays, corked, at a buffer the server seldom wakes for.
+constexpr pa_usec_t RewindingLatency = 40 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t ShortLatency = 5 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t AsleepLatency = 2000 * PA_USEC_PER_MSEC;
+// After a sound ends the stream stays awake this long, for the next hit.
+constexpr pa_usec_t StayAwake = 500 * PA_USEC_PER_MSEC;
+// Connection attempts after the server went away, at most this often.
+constexpr pa_usec_t RetryGap = 100 * PA_USEC_PER_MSEC;
 
 pa_sample_format_t PulseFormat(TSampleFormat format) {
     switch (format) {
@@ -46,9 +52,12 @@ struct TSoundOutput::TStream {
     pa_stream* stream = nullptr;
     pa_time_event* sleepTimer = nullptr;
     bool pending = false; // a sound waits for its stream
+    bool asleep = true;
+    uint64_t writes = 0; // sounds written, so a drain knows whether a hit followed it
+    uint64_t writesAtSleep = 0;
+    bool rewinds = false; // what the server is, once it has said
     pa_usec_t hitTime = 0;
     pa_usec_t lastAttempt = 0;
-    pa_usec_t retryWait = FirstRetryWait;
 
     explicit TStream(TWaveData data) : wave(std::move(data)) {
         sampleSpec.format = PulseFormat(wave.format);
@@ -78,6 +87,7 @@ struct TSoundOutput::TStream {
 
     void Connect() {
         lastAttempt = pa_rtclock_now();
+        rewinds = false;
         context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorvik Vexo");
         if (!context)
             return;
@@ -101,17 +111,17 @@ struct TSoundOutput::TStream {
     }
 
     // A server that went away may come back (desktops restart theirs): a hit
-    // tries again, but no sooner than a wait that doubles with every failure,
-    // so nothing runs while no server is there.
+    // tries again, so the first hit after its return sounds. Only hits try,
+    // one attempt at a time and at most every RetryGap, so nothing runs while
+    // no server is there and the game waits.
     bool Reconnected() {
         if (context) {
             const pa_context_state_t state = pa_context_get_state(context);
             if (state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED)
                 return true;
             DropContext();
-            retryWait = std::min(retryWait * 2, MaxRetryWait);
         }
-        if (pa_rtclock_now() - lastAttempt < retryWait)
+        if (pa_rtclock_now() - lastAttempt < RetryGap)
             return false;
         Connect();
         return context != nullptr;
@@ -135,10 +145,13 @@ struct TSoundOutput::TStream {
         auto& s = *static_cast<TStream*>(self);
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
-            s.retryWait = FirstRetryWait;
-            // The hit that connected sounds now, unless it would already have ended.
-            if (s.pending && pa_rtclock_now() - s.hitTime < s.wave.DurationMs() * PA_USEC_PER_MSEC)
-                s.OpenStream();
+            // The hit that connected sounds once the stream is ready, unless
+            // it would already have ended.
+            if (s.pending && pa_rtclock_now() - s.hitTime >= s.wave.DurationMs() * PA_USEC_PER_MSEC)
+                s.pending = false;
+            Forget(pa_context_get_server_info(context, &TStream::OnServerInfo, self));
+            if (s.pending)
+                s.OpenStream(false);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
@@ -149,24 +162,37 @@ struct TSoundOutput::TStream {
         }
     }
 
-    // A stream, even a corked one, keeps the server working at its latency, so
-    // the stream exists only while sounds play: a hit opens it and writes the
-    // sound as soon as it is ready, one local round trip later.
-    void OpenStream() {
-        stream = pa_stream_new(context, "bomb", &sampleSpec, &channelMap);
-        if (!stream)
-            return;
-        pa_stream_set_state_callback(stream, &TStream::OnStreamState, this);
+    static void OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
+        auto& s = *static_cast<TStream*>(self);
+        s.rewinds = info && info->server_name && !std::strstr(info->server_name, "PipeWire");
+        if (!s.rewinds && !s.stream)
+            s.OpenStream(true);
+    }
+
+    pa_buffer_attr Buffer(pa_usec_t latency) const {
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(TargetLatency, &sampleSpec));
+        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(latency, &sampleSpec));
         attr.prebuf = 0; // play what is written at once
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                       nullptr) < 0)
+        return attr;
+    }
+
+    void OpenStream(bool corked) {
+        stream = pa_stream_new(context, "bomb", &sampleSpec, &channelMap);
+        if (!stream)
+            return;
+        asleep = corked;
+        pa_stream_set_state_callback(stream, &TStream::OnStreamState, this);
+        const pa_buffer_attr attr = Buffer(corked ? AsleepLatency : AwakeLatency());
+        const int flags = PA_STREAM_ADJUST_LATENCY | (corked ? PA_STREAM_START_CORKED : 0);
+        if (pa_stream_connect_playback(stream, nullptr, &attr,
+                                       static_cast<pa_stream_flags_t>(flags), nullptr, nullptr) < 0)
             DropStream();
     }
+
+    pa_usec_t AwakeLatency() const { return rewinds ? RewindingLatency : ShortLatency; }
 
     static void OnStreamState(pa_stream* stream, void* self) {
         auto& s = *static_cast<TStream*>(self);
@@ -186,10 +212,22 @@ struct TSoundOutput::TStream {
 
     void Write() {
         pending = false;
+        if (asleep) {
+            const pa_buffer_attr attr = Buffer(AwakeLatency());
+            Forget(pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr));
+            Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+            asleep = false;
+        }
         // Written where the server reads now: over what still plays, and never
         // behind a read position that ran on through the silence.
         pa_stream_write(stream, wave.samples.data(), wave.samples.size(), nullptr, 0,
                         PA_SEEK_RELATIVE_ON_READ);
+        ++writes;
+        const pa_usec_t when = pa_rtclock_now() + wave.DurationMs() * PA_USEC_PER_MSEC + StayAwake;
+        if (sleepTimer)
+            pa_context_rttime_restart(context, sleepTimer, when);
+        else
+            sleepTimer = pa_context_rttime_new(context, when, &TStream::OnSleepTime, this);
     }
 
     void Play() {
@@ -200,14 +238,9 @@ struct TSoundOutput::TStream {
         if (pa_context_get_state(context) != PA_CONTEXT_READY)
             return; // sounds once connected
         if (!stream)
-            OpenStream();
+            OpenStream(false);
         else if (Ready())
             Write();
-        const pa_usec_t when = pa_rtclock_now() + wave.DurationMs() * PA_USEC_PER_MSEC + StayAwake;
-        if (sleepTimer)
-            pa_context_rttime_restart(context, sleepTimer, when);
-        else
-            sleepTimer = pa_context_rttime_new(context, when, &TStream::OnSleepTime, this);
     }
 
     void Stop() {
@@ -216,8 +249,28 @@ struct TSoundOutput::TStream {
             Forget(pa_stream_flush(stream, nullptr, nullptr));
     }
 
+    // Asleep once the server has played what it was given: a sink that was
+    // slow to take the sound still plays it whole.
     static void OnSleepTime(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
-        static_cast<TStream*>(self)->DropStream();
+        auto& s = *static_cast<TStream*>(self);
+        if (!s.Ready() || s.asleep)
+            return;
+        s.writesAtSleep = s.writes;
+        Forget(pa_stream_drain(s.stream, &TStream::OnDrained, self));
+    }
+
+    static void OnDrained(pa_stream*, int, void* self) {
+        auto& s = *static_cast<TStream*>(self);
+        if (!s.Ready() || s.asleep || s.writes != s.writesAtSleep)
+            return; // a hit came meanwhile
+        if (s.rewinds) {
+            s.DropStream();
+            return;
+        }
+        Forget(pa_stream_cork(s.stream, 1, nullptr, nullptr));
+        const pa_buffer_attr attr = s.Buffer(AsleepLatency);
+        Forget(pa_stream_set_buffer_attr(s.stream, &attr, nullptr, nullptr));
+        s.asleep = true;
     }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// The sound server's output for one sound: a stream that exists only while
-// sounds play (so the server sleeps otherwise), opened by a hit. The server may
-// be absent, slow or stopped: nothing here ever waits for it. Until it answers,
-// or after it is gone, the output is silent.
+// The sound server's output for one sound: a stream that sleeps while no
+// sound plays (corked, or closed where a new one opens at once), so the server
+// sleeps too, and is woken by a hit. The server may be
+// absent, slow, stopped or restarted: nothing here ever waits for it. Until it
+// answers, or while it is gone, the output is silent.
 #include <chrono>
 #include <memory>
 

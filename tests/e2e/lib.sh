@@ -145,6 +145,7 @@ kill_sound() {
     local pid
     for pid in "${sound_pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${sound_pids[@]}"; do while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done; done
+    for pid in "${sound_pids[@]}"; do { wait "$pid"; } 2>/dev/null || true; done
 }
 
 # record_sink: records the null sink's monitor; heard_soon says whether
