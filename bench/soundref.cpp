@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr pa_sample_spec Spec{PA_SAMPLE_S16LE, 22050, 1};
+constexpr pa_sample_spec Format{PA_SAMPLE_S16LE, 22050, 1};
 constexpr uint32_t LatencyMs = 5;
 constexpr uint32_t SoundMs = 350;
 
@@ -24,7 +24,7 @@ struct Client {
     pa_stream* warm = nullptr;
 
     Client() {
-        for (uint32_t i = 0; i < Spec.rate * SoundMs / 1000; ++i)
+        for (uint32_t i = 0; i < Format.rate * SoundMs / 1000; ++i)
             sound.push_back(i / 20 % 2 ? 16000 : -16000);
         context = pa_context_new(pa_threaded_mainloop_get_api(loop), "soundref");
         pa_context_set_state_callback(
@@ -49,9 +49,9 @@ struct Client {
 
     // Called with the lock held.
     pa_stream* Open() {
-        pa_stream* stream = pa_stream_new(context, "reference", &Spec, nullptr);
+        pa_stream* stream = pa_stream_new(context, "reference", &Format, nullptr);
         pa_buffer_attr attr{static_cast<uint32_t>(-1),
-                            static_cast<uint32_t>(pa_usec_to_bytes(LatencyMs * 1000, &Spec)), 0,
+                            static_cast<uint32_t>(pa_usec_to_bytes(LatencyMs * 1000, &Format)), 0,
                             static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
         pa_stream_set_state_callback(stream, &Client::OnState, this);
         pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,

@@ -61,6 +61,16 @@ QString Seconds(double seconds) {
                : QString::number(seconds, 'f', 3) + Text(QT_TRANSLATE_NOOP("history", " 秒"));
 }
 
+// Empties a chart before it is drawn again: its series and its axes (a
+// removed axis is the caller's again, so it is deleted here).
+void Clear(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
 class TRunsModel : public QAbstractTableModel {
   public:
     void SetRows(std::vector<TProgressView::Row> rows,
@@ -223,12 +233,7 @@ class TProgressWidget : public QWidget {
   private:
     void FillProgress(const TProgressView& view) {
         QChart* chart = progress_->chart();
-        chart->removeAllSeries();
-        // A removed axis is the caller's again.
-        for (QAbstractAxis* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
+        Clear(chart);
         FollowPalette(chart, *this);
         auto* run = new QLineSeries;
         auto* best = new QLineSeries;
@@ -289,12 +294,7 @@ class TProgressWidget : public QWidget {
 
     void FillLetters(const TProgressView& view) {
         QChart* chart = letters_->chart();
-        chart->removeAllSeries();
-        // A removed axis is the caller's again.
-        for (QAbstractAxis* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
+        Clear(chart);
         FollowPalette(chart, *this);
         auto* recent = new QBarSet(Text(kRecent));
         auto* all = new QBarSet(Text(kAll));
@@ -362,12 +362,7 @@ class TProgressWidget : public QWidget {
 
     void FillConfusions(const TProgressView& view) {
         QChart* chart = confusions_->chart();
-        chart->removeAllSeries();
-        // A removed axis is the caller's again.
-        for (QAbstractAxis* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
+        Clear(chart);
         FollowPalette(chart, *this);
         auto* counts = new QBarSet(Text(kMistypes));
         QStringList names;
