@@ -37,9 +37,9 @@ real_median() { # NAME: the median wall time in milliseconds
         awk -F, '/_median/ { t = $3; u = $5; gsub(/"/, "", u);
           if (u == "us") t /= 1000; else if (u == "ns") t /= 1000000; printf "%.1f ", t }'
 }
-append=$(real_median "$1" 'BM_HistoryAppendRun$')
+append=$(real_median "$1" 'BM_HistoryAppendRun/')
 printf '| writing one run to history.db, syncs included (BM_HistoryAppendRun) | ≤ 5 ms | %s ms | — | %s |\n' \
-    "$append" "$(awk -v t="$append" 'BEGIN { print (t <= 5) ? "met" : "missed" }')"
+    "${append:-?}" "$(awk -v t="${append:-1e9}" 'BEGIN { print (t <= 5) ? "met" : "missed" }')"
 opened=($(real_median "$1" 'BM_HistoryOpenWindow'))
 limits=(150 300 1000)
 counts=(100 "10,000" "100,000")

@@ -50,7 +50,9 @@ waiting "finished record screen"
 
 xdotool mousemove --window "$window" 20 $((menu / 2)) click 1
 sleep 0.3
-xdotool key --clearmodifiers Up Up Up Up Return
+# From the top, Up wraps to the last items: 終了, プレイヤー変更, ヘルプ,
+# 成績グラフ, バージョン情報.
+xdotool key --clearmodifiers Up Up Up Up Up Return
 sleep 1
 waiting "system information"
 
