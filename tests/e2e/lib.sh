@@ -225,6 +225,12 @@ wait_exit() {
     wait "$game" || fail "the game ended with an error: $(cat "$work/game.log")"
 }
 
+# le32 N: N as 4 little-endian bytes.
+le32() {
+    local v=$1
+    printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $(((v >> 8) & 255)))"
+    printf "\\x$(printf %02x $(((v >> 16) & 255)))\\x$(printf %02x $(((v >> 24) & 255)))"
+}
 # int32 FILE OFFSET: a little-endian 32-bit number of a file.
 int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 

@@ -4,12 +4,6 @@
 # clicks a focused button, and a returning player plays with Down and Enter.
 source "$(dirname "$0")/lib.sh"
 
-# le32 N: N as 4 little-endian bytes.
-le32() {
-    local v=$1
-    printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $(((v >> 8) & 255)))"
-    printf "\\x$(printf %02x $(((v >> 16) & 255)))\\x$(printf %02x $(((v >> 24) & 255)))"
-}
 # record NAME: a player who has not played yet, with a run of 250 s.
 record() {
     local name=$1 i

@@ -8,17 +8,24 @@ here=$(dirname "$0")
 start_x
 start_sound
 
+# end_by_signal SIG DIR WHEN: SIG ends the game within a second, with the
+# status of a death by SIG and no data file saved in DIR.
+end_by_signal() {
+    local sig=$1 dir=$2 when=$3 expected
+    kill -s "$sig" "$game"
+    poll 10 game_gone || fail "SIG$sig$when did not end the game within a second"
+    status=0
+    wait "$game" || status=$?
+    expected=$((128 + $(kill -l "$sig")))
+    [ "$status" -eq "$expected" ] || fail "after SIG$sig$when the exit status is $status, not $expected"
+    [ ! -e "$dir/userdata.dat" ] || fail "SIG$sig$when saved a data file"
+}
+
 passed=0
 for sig in TERM INT HUP; do
     start_game "$work/$sig"
     wait_window
-    kill -s "$sig" "$game"
-    poll 10 game_gone || fail "SIG$sig did not end the game within a second"
-    status=0
-    wait "$game" || status=$?
-    expected=$((128 + $(kill -l "$sig")))
-    [ "$status" -eq "$expected" ] || fail "after SIG$sig the exit status is $status, not $expected"
-    [ ! -e "$work/$sig/userdata.dat" ] || fail "SIG$sig saved a data file"
+    end_by_signal "$sig" "$work/$sig" ""
     say "SIG$sig ended the game with status $status, nothing saved"
     passed=$((passed + 1))
 done
@@ -46,13 +53,7 @@ for sig in TERM INT HUP; do
     xdotool key Return
     busy() { [ "$(python3 "$here/cursor.py")" != "$idle" ]; }
     poll 30 busy || fail "the cursor did not change while the save waits for the lock"
-    kill -s "$sig" "$game"
-    poll 10 game_gone || fail "SIG$sig did not end a save waiting for the lock within a second"
-    status=0
-    wait "$game" || status=$?
-    expected=$((128 + $(kill -l "$sig")))
-    [ "$status" -eq "$expected" ] || fail "after SIG$sig during the wait the exit status is $status, not $expected"
-    [ ! -e "$dir/userdata.dat" ] || fail "SIG$sig during the wait saved a data file"
+    end_by_signal "$sig" "$dir" " during the wait"
     say "SIG$sig ended a save waiting for the lock (busy cursor shown) with status $status, nothing saved"
     passed=$((passed + 1))
 done

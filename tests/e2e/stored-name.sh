@@ -4,12 +4,6 @@
 # FIFO in place of the data file is reported at once instead of hanging.
 source "$(dirname "$0")/lib.sh"
 
-# le32 N: N as 4 little-endian bytes.
-le32() {
-    local v=$1
-    printf "\\x$(printf %02x $((v & 255)))\\x$(printf %02x $(((v >> 8) & 255)))"
-    printf "\\x$(printf %02x $(((v >> 16) & 255)))\\x$(printf %02x $(((v >> 24) & 255)))"
-}
 # record NAME PLAYS MS: a player with a best run of MS milliseconds.
 record() {
     local name=$1 i
