@@ -28,10 +28,10 @@ void THistory::Flush() {
             Store().Append(pending_.front());
         told_ = TTrouble::None;
     } catch (const EStoreError& e) {
-        const bool refused = e.Fault() == TStoreFault::NotADatabase;
-        if (refused)
-            store_.reset();
-        Tell(refused ? TTrouble::Refused : TTrouble::Unwritable);
+        // Opened again next time: a file SQLite could only open for reading
+        // stays read only on this connection after the user has fixed it.
+        store_.reset();
+        Tell(e.Fault() == TStoreFault::NotADatabase ? TTrouble::Refused : TTrouble::Unwritable);
     }
 }
 

@@ -31,6 +31,9 @@ class THistory {
     // The store with every kept run written to it, for reading; nullptr (and
     // the user told) when it cannot be opened.
     TRunStore* Reader();
+    // The store as it is open now, for reading more of what Reader gave,
+    // without writing or telling anything; nullptr when it is not open.
+    TRunStore* Opened() { return store_.get(); }
     // Forgets the player's runs, stored and kept; false when the file refused.
     bool DeletePlayer(const std::string& player);
 

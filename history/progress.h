@@ -33,17 +33,22 @@ inline constexpr int32_t NoMedian = -1;
 
 struct TProgress {
     int64_t RunCount = 0;
+    int64_t LastId = 0;                 // the newest run of any player when it was read
     std::vector<TProgressPoint> Points; // oldest first, at most the points asked for
     int32_t RecentMedian[25];           // interval A->B ... Y->Z over the last 20 runs
     int32_t AllMedian[25];              // the same over all the player's runs
     int32_t ReachMedian[26];            // the median time to reach each letter from the one before
     std::vector<int32_t> Slowest;       // up to three intervals, slowest first
     std::vector<TConfusion> Confusions; // most frequent first
-    std::vector<TRunRow> Runs;          // newest first
 };
 
 // The player's progress; at most maxPoints points on the time line.
 TProgress LoadProgress(TRunStore& store, const std::string& player, int32_t maxPoints);
+
+// The player's runs up to lastId from the first-th newest on, at most count
+// of them, newest first: the runs written since LoadProgress do not move them.
+std::vector<TRunRow> RunRows(TRunStore& store, const std::string& player, int64_t lastId,
+                             int64_t first, int64_t count);
 
 // The players that have runs, in byte order of their names.
 std::vector<std::string> PlayersWithRuns(TRunStore& store);

@@ -1,7 +1,6 @@
 #include "platform/charts/progresswindow.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +16,7 @@
 #include "platform/system/keyboardconfig.h"
 #include "platform/text/text.h"
 #include "platform/time/ticks.h"
+#include "platform/time/wallclock.h"
 #include "players/names.h"
 
 namespace {
@@ -28,14 +28,10 @@ double Seconds(int32_t ms) {
     return ms == NoMedian ? -1.0 : ms / 1000.0;
 }
 
+// On the desktop's clock, in its time zone.
 std::string Moment(int64_t ms) {
-    using namespace std::chrono;
-    const sys_time<milliseconds> moment{milliseconds(ms)};
-    const sys_days day = floor<days>(moment);
-    const year_month_day date{day};
-    const hh_mm_ss<milliseconds> time{moment - day};
-    return RunMoment(int(date.year()), unsigned(date.month()), unsigned(date.day()),
-                     int(time.hours().count()), int(time.minutes().count()));
+    const TLocalTime local = LocalTimeOf(ms);
+    return RunMoment(local.Year, local.Month, local.Day, local.Hour, local.Minute);
 }
 
 // Where the letters sit: Japanese and US keyboards share the QWERTY rows.
@@ -91,9 +87,18 @@ void TMainWindow::ShowProgress(const std::string& player) {
     KeyboardOf(ReadKeyboardNames().layout, view);
     for (const TConfusion& c : progress.Confusions)
         view.Confusions.push_back({KeyName(c.Expected) + " > " + KeyName(c.Pressed), c.Count});
-    view.Runs.reserve(progress.Runs.size());
-    for (const TRunRow& row : progress.Runs)
-        view.Runs.push_back({row.Id, row.FinishedAt, row.RunMs, row.Mistypes});
+    view.RunCount = progress.RunCount;
+    view.Runs = [this, player, lastId = progress.LastId](int64_t first, int64_t count) {
+        std::vector<TProgressView::Row> rows;
+        if (TRunStore* opened = History->Opened())
+            try {
+                for (const TRunRow& row : RunRows(*opened, player, lastId, first, count))
+                    rows.push_back({row.Id, row.FinishedAt, row.RunMs, row.Mistypes});
+            } catch (const EStoreError&) {
+                // Rows that cannot be read now stay empty.
+            }
+        return rows;
+    };
     view.Cells = [this](const TProgressView::Row& row) {
         const auto speed = KeysPerMinute(row.RunMs);
         return std::array<std::string, 4>{Moment(row.At), SecondsText(row.RunMs),

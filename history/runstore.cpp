@@ -6,6 +6,18 @@ namespace {
 
 constexpr const char* kLetterColumns = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
 
+// Each run's 25 intervals as rows (player, interval, ms).
+std::string IntervalsOfEveryRun() {
+    std::string select;
+    for (int i = 0; i < 25; ++i) {
+        const char from = static_cast<char>('a' + i);
+        select += std::string(i ? " UNION ALL " : "") + "SELECT player, " + std::to_string(i) +
+                  " AS interval, " + static_cast<char>(from + 1) + " - " + from +
+                  " AS ms FROM runs";
+    }
+    return select;
+}
+
 // Migration n takes a file from version n - 1 to version n.
 const std::array<std::string, HistorySchemaVersion> kMigrations = {
     std::string("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
@@ -23,6 +35,23 @@ const std::array<std::string, HistorySchemaVersion> kMigrations = {
     // A player's runs and a run's mistypes are found without reading them all.
     "CREATE INDEX runs_by_player ON runs(player, finished_at);"
     "CREATE INDEX mistypes_by_run ON mistypes(run);",
+    // What the progress window shows of all a player's runs, kept as the runs
+    // arrive so that opening it reads no more than a screenful: how often
+    // each interval took each number of milliseconds, how often each key was
+    // hit instead of each letter, and the time line in the player's index.
+    std::string("CREATE TABLE interval_counts(player BLOB NOT NULL, interval INTEGER NOT NULL,"
+                " ms INTEGER NOT NULL, runs INTEGER NOT NULL,"
+                " PRIMARY KEY(player, interval, ms)) WITHOUT ROWID;"
+                "CREATE TABLE confusion_counts(player BLOB NOT NULL, expected INTEGER NOT NULL,"
+                " pressed INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
+                " PRIMARY KEY(player, expected, pressed)) WITHOUT ROWID;"
+                "INSERT INTO interval_counts SELECT player, interval, ms, count(*) FROM (") +
+        IntervalsOfEveryRun() +
+        ") GROUP BY player, interval, ms;"
+        "INSERT INTO confusion_counts SELECT player, expected, pressed, count(*)"
+        " FROM mistypes JOIN runs ON runs.id = mistypes.run GROUP BY player, expected, pressed;"
+        "DROP INDEX runs_by_player;"
+        "CREATE INDEX runs_by_player ON runs(player, finished_at, z, mistypes);",
 };
 
 // Undoes an open transaction when a step of it fails.
@@ -111,7 +140,31 @@ void TRunStore::Append(const TRun& run) {
         mistype.Step();
         mistype.Reset();
     }
+    Count(run);
     transaction.Commit();
+}
+
+void TRunStore::Count(const TRun& run) {
+    TStatement interval =
+        db_.Prepare("INSERT INTO interval_counts(player, interval, ms, runs) VALUES(?,?,?,1)"
+                    " ON CONFLICT DO UPDATE SET runs = runs + 1");
+    for (int32_t i = 0; i < 25; ++i) {
+        interval.BindBlob(1, run.Player);
+        interval.Bind(2, i);
+        interval.Bind(3, run.Times[i + 1] - run.Times[i]);
+        interval.Step();
+        interval.Reset();
+    }
+    TStatement confusion = db_.Prepare(
+        "INSERT INTO confusion_counts(player, expected, pressed, mistypes) VALUES(?,?,?,1)"
+        " ON CONFLICT DO UPDATE SET mistypes = mistypes + 1");
+    for (const TMistypeEntry& entry : run.Mistakes) {
+        confusion.BindBlob(1, run.Player);
+        confusion.Bind(2, entry.Expected);
+        confusion.Bind(3, entry.Pressed);
+        confusion.Step();
+        confusion.Reset();
+    }
 }
 
 std::vector<TRun> TRunStore::Runs(const std::optional<std::string>& player) {
@@ -162,7 +215,9 @@ std::vector<TRun> TRunStore::Read(TStatement& select) {
 }
 
 int64_t TRunStore::CountRuns(const std::string& player) {
-    TStatement count = db_.Prepare("SELECT count(*) FROM runs WHERE player = ?");
+    // Every run has one A->B interval.
+    TStatement count = db_.Prepare(
+        "SELECT coalesce(sum(runs), 0) FROM interval_counts WHERE player = ? AND interval = 0");
     count.BindBlob(1, player);
     return count.Step() ? count.Integer(0) : 0;
 }
@@ -176,5 +231,10 @@ void TRunStore::DeletePlayer(const std::string& player) {
     TStatement runs = db_.Prepare("DELETE FROM runs WHERE player = ?");
     runs.BindBlob(1, player);
     runs.Step();
+    for (const char* counts : {"interval_counts", "confusion_counts"}) {
+        TStatement forget = db_.Prepare(std::string("DELETE FROM ") + counts + " WHERE player = ?");
+        forget.BindBlob(1, player);
+        forget.Step();
+    }
     transaction.Commit();
 }

@@ -9,7 +9,7 @@
 #include "history/run.h"
 #include "platform/store/database.h"
 
-inline constexpr int32_t HistorySchemaVersion = 2;
+inline constexpr int32_t HistorySchemaVersion = 3;
 inline constexpr int32_t HistoryApplicationId = 0x5A564858;
 
 class TRunStore {
@@ -33,6 +33,8 @@ class TRunStore {
 
   private:
     std::vector<TRun> Read(TStatement& select);
+    // The player's kept counts, in the run's transaction.
+    void Count(const TRun& run);
     void CheckOwnership();
     void Migrate();
 

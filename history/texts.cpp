@@ -33,8 +33,7 @@ std::string ProgressSummary(int64_t runs, const std::string& latest, const std::
 
 std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minute) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d UTC", year, month, day, hour,
-                  minute);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", year, month, day, hour, minute);
     return text;
 }
 

@@ -88,8 +88,14 @@ TEST_F(ProgressTest, TheTimeLineBestAverageMediansSlowestIntervalsConfusionsAndR
     EXPECT_EQ(progress.Confusions[0].Count, 6) << "only Taro's";
     EXPECT_EQ(progress.Confusions[1].Count, 3);
 
-    ASSERT_EQ(progress.Runs.size(), 30u);
-    EXPECT_EQ(progress.Runs[0].FinishedAt, 1029) << "newest first";
+    const std::vector<TRunRow> runs = RunRows(*store_, "Taro", progress.LastId, 0, 100);
+    ASSERT_EQ(runs.size(), 30u);
+    EXPECT_EQ(runs[0].FinishedAt, 1029) << "newest first";
+    store_->Append(Run(30, 300));
+    const std::vector<TRunRow> page = RunRows(*store_, "Taro", progress.LastId, 28, 5);
+    ASSERT_EQ(page.size(), 2u) << "a page, and no run written since";
+    EXPECT_EQ(page[0].FinishedAt, 1001);
+    EXPECT_EQ(page[1].FinishedAt, 1000);
     EXPECT_EQ(PlayersWithRuns(*store_), (std::vector<std::string>{"Jiro", "Taro"}));
 }
 

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "history/runstore.h"
@@ -11,6 +13,25 @@
 #include "support/window_fixture.h"
 
 namespace {
+
+// The desktop's time zone for one test.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        setenv("TZ", zone, 1);
+    }
+    ~TimeZone() {
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
 
 class ProgressWindowTest : public WindowTest {
   protected:
@@ -45,6 +66,7 @@ TEST_F(ProgressWindowTest, TheMenuCommandFollowsTheVersionAndIsEnabledWithThePla
 }
 
 TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsScreen) {
+    const TimeZone tokyo("Asia/Tokyo");
     auto& w = MakeWindow();
     w.NewEntry->SetTextUtf8("Taro");
     w.Enter->Click();
@@ -69,7 +91,7 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
         EXPECT_EQ(window->Cell(row, 1), newestFirst[row][0]) << row;
         EXPECT_EQ(window->Cell(row, 2), newestFirst[row][1]) << row;
     }
-    EXPECT_EQ(window->Cell(0, 0), "2025-12-12 12:03 UTC");
+    EXPECT_EQ(window->Cell(0, 0), "2025-12-12 21:03") << "on the desktop's clock";
     EXPECT_EQ(window->Cell(1, 3), "780.000") << "keys per minute";
     EXPECT_NE(window->AccessibleText(0).find("3 回"), std::string::npos);
     EXPECT_NE(window->AccessibleText(1).find("遅い区間: "), std::string::npos);
@@ -83,11 +105,15 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
     fakes.saveFileNames.push_back(csv);
     window->Export();
     std::ifstream in(csv);
-    std::string line;
+    std::string line, newest;
     int lines = 0;
     while (std::getline(in, line))
-        lines += line.rfind("Taro,", 0) == 0;
+        if (line.rfind("Taro,", 0) == 0) {
+            ++lines;
+            newest = line;
+        }
     EXPECT_EQ(lines, 3) << "CSV に書き出す writes the player's runs";
+    EXPECT_EQ(newest.substr(0, 30), "Taro,2025-12-12T12:03:00.000Z,") << "in UTC";
     fakes.saveFileNames.push_back(Dir().string()); // a folder: cannot be written
     window->Export();
     ASSERT_EQ(fakes.boxes.size(), 1u);

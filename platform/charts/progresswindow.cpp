@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <deque>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -71,26 +72,43 @@ void Clear(QChart* chart) {
     }
 }
 
+// The runs' table reads its rows a page at a time as they come into view, so
+// opening it costs the same for ten runs as for a hundred thousand.
 class TRunsModel : public QAbstractTableModel {
   public:
-    void SetRows(std::vector<TProgressView::Row> rows,
-                 std::function<std::array<std::string, 4>(const TProgressView::Row&)> cells) {
+    void SetRuns(const TProgressView& view) {
         beginResetModel();
-        rows_ = std::move(rows);
-        cells_ = std::move(cells);
+        count_ = view.RunCount;
+        runs_ = view.Runs;
+        cells_ = view.Cells;
+        pages_.clear();
         endResetModel();
     }
-    const std::vector<TProgressView::Row>& Rows() const { return rows_; }
+    // Nullptr when the rows cannot be read.
+    const TProgressView::Row* Row(int row) const {
+        const int64_t first = row / kPage * kPage;
+        auto page = std::find_if(pages_.begin(), pages_.end(),
+                                 [&](const TPage& p) { return p.First == first; });
+        if (page == pages_.end()) {
+            if (pages_.size() == kPagesKept)
+                pages_.pop_back();
+            pages_.push_front({first, runs_ ? runs_(first, kPage) : TRows{}});
+            page = pages_.begin();
+        }
+        const auto index = static_cast<size_t>(row - first);
+        return index < page->Rows.size() ? &page->Rows[index] : nullptr;
+    }
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : static_cast<int>(count_);
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        if (!cells_)
+        const TProgressView::Row* row = Row(index.row());
+        if (!row || !cells_)
             return {};
-        const auto cells = cells_(rows_[static_cast<size_t>(index.row())]);
+        const auto cells = cells_(*row);
         return FromCp932(cells[static_cast<size_t>(index.column())]);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -100,8 +118,19 @@ class TRunsModel : public QAbstractTableModel {
     }
 
   private:
-    std::vector<TProgressView::Row> rows_;
+    using TRows = std::vector<TProgressView::Row>;
+    struct TPage {
+        int64_t First;
+        TRows Rows;
+    };
+    // A screenful or two, and a few pages back for scrolling up and down.
+    static constexpr int64_t kPage = 100;
+    static constexpr size_t kPagesKept = 8;
+
+    int64_t count_ = 0;
+    std::function<TRows(int64_t, int64_t)> runs_;
     std::function<std::array<std::string, 4>(const TProgressView::Row&)> cells_;
+    mutable std::deque<TPage> pages_;
 };
 
 QChartView* NewChartView(const QString& name) {
@@ -201,13 +230,16 @@ class TProgressWidget : public QWidget {
         FillLetters(view);
         FillKeyboard(view);
         FillConfusions(view);
-        model_.SetRows(view.Runs, view.Cells);
-        if (!view.Runs.empty())
+        model_.SetRuns(view);
+        if (view.RunCount > 0)
             table_->selectRow(0);
     }
 
     void Replay(int row) {
-        const int64_t id = model_.Rows()[static_cast<size_t>(row)].Id;
+        const TProgressView::Row* run = model_.Row(row);
+        if (!run)
+            return;
+        const int64_t id = run->Id;
         if (window_.OnReplay)
             Application->Dispatch([this, id] { window_.OnReplay(id); });
         // The space bar after the replay belongs to the game.
@@ -425,7 +457,7 @@ std::string TProgressWindow::AccessibleText(int tab) const {
 }
 
 int TProgressWindow::RowCount() const {
-    return static_cast<int>(widget_->model_.Rows().size());
+    return widget_->model_.rowCount({});
 }
 
 std::string TProgressWindow::Cell(int row, int column) const {

@@ -47,9 +47,11 @@ struct TProgressView {
         int32_t RunMs;
         int32_t Mistypes;
     };
-    std::vector<Row> Runs;
-    // The four cells of a row (date and time, run time, mistypes, speed),
-    // asked for only as the table shows them.
+    // The runs newest first: how many, and the count rows from the first-th
+    // on, asked for only as the table shows them.
+    int64_t RunCount = 0;
+    std::function<std::vector<Row>(int64_t first, int64_t count)> Runs;
+    // The four cells of a row (date and time, run time, mistypes, speed).
     std::function<std::array<std::string, 4>(const Row&)> Cells;
 };
 

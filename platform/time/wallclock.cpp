@@ -1,6 +1,7 @@
 #include "platform/time/wallclock.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -21,4 +22,15 @@ int64_t UtcMilliseconds() {
 
 void SetWallClockSource(std::function<int64_t()> source) {
     WallClockSource() = std::move(source);
+}
+
+TLocalTime LocalTimeOf(int64_t utcMilliseconds) {
+    // Read the zone again each time: the desktop's may have changed.
+    tzset();
+    const auto seconds =
+        static_cast<time_t>(utcMilliseconds / 1000 - (utcMilliseconds % 1000 < 0 ? 1 : 0));
+    tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+            static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min};
 }
