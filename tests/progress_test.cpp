@@ -99,6 +99,106 @@ TEST_F(ProgressTest, TheTimeLineBestAverageMediansSlowestIntervalsConfusionsAndR
     EXPECT_EQ(PlayersWithRuns(*store_), (std::vector<std::string>{"Jiro", "Taro"}));
 }
 
+// A file as an older release left it: the first schema, and from version 2
+// the players' and runs' indexes. Player i's runs have the intervals
+// values[i][run] + interval, and every run one E->R mistype.
+void WriteOldFile(const std::string& fileName, int version,
+                  const std::vector<std::vector<int32_t>>& values) {
+    TDatabase old(fileName, TOpenMode::ReadWriteCreate, 1000);
+    std::string letters;
+    for (char c = 'a'; c <= 'z'; ++c)
+        letters += std::string(", ") + c + " INTEGER NOT NULL";
+    old.Execute("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
+                " finished_at INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
+                " sound INTEGER NOT NULL, time_shown INTEGER NOT NULL,"
+                " needle INTEGER NOT NULL" +
+                letters +
+                ");"
+                "CREATE TABLE mistypes(run INTEGER NOT NULL, expected INTEGER NOT NULL,"
+                " pressed INTEGER NOT NULL, at_ms INTEGER NOT NULL);");
+    if (version >= 2)
+        old.Execute("CREATE INDEX runs_by_player ON runs(player, finished_at);"
+                    "CREATE INDEX mistypes_by_run ON mistypes(run);");
+    int64_t id = 0;
+    for (size_t player = 0; player < values.size(); ++player)
+        for (const int32_t value : values[player]) {
+            const std::string run = std::to_string(++id);
+            std::string times = ", 0";
+            for (int32_t i = 1, at = 0; i < 26; ++i)
+                times += ", " + std::to_string(at += value + i - 1);
+            old.Execute("INSERT INTO runs VALUES(" + run + ", CAST('p" + std::to_string(player) +
+                        "' AS BLOB), " + run + ", 1, 0, 0, 0" + times + ");" +
+                        "INSERT INTO mistypes VALUES(" + run + ", 69, 82, 10)");
+        }
+    old.Execute("PRAGMA application_id=" + std::to_string(HistoryApplicationId) +
+                "; PRAGMA user_version=" + std::to_string(version));
+}
+
+TEST_F(ProgressTest, MediansOverAllRunsComeFromKeptCountsAsExactAsSortingTheRuns) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> values;
+        int32_t median;
+    };
+    const std::vector<Case> cases = {
+        {"one run", {250}, 250},
+        {"an odd count", {300, 100, 200}, 200},
+        {"an even count: the mean of the two middle", {100, 400, 200, 300}, 250},
+        {"a mean's half millisecond dropped", {101, 100}, 100},
+        {"the two middle counted together", {90, 150, 400, 150}, 150},
+        {"the two middle in neighbouring counts", {200, 100, 200, 100, 100, 200}, 150},
+        {"all alike", {120, 120, 120, 120, 120}, 120},
+    };
+    std::vector<std::vector<int32_t>> values;
+    for (const Case& c : cases)
+        values.push_back(c.values);
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        store_.reset();
+        const std::string fileName = (dir_ / ("v" + std::to_string(version) + ".db")).string();
+        WriteOldFile(fileName, version, values);
+        TRunStore store(fileName, 1000);
+        store.Database().Execute("PRAGMA synchronous=OFF"); // the syncs are not tested here
+        EXPECT_EQ(
+            TDatabase(fileName, TOpenMode::ReadOnly, 1000).QueryInteger("PRAGMA user_version"), 3);
+
+        for (size_t p = 0; p < cases.size(); ++p) {
+            SCOPED_TRACE(cases[p].what);
+            const std::string player = "p" + std::to_string(p);
+            TProgress progress = LoadProgress(store, player, 100);
+            EXPECT_EQ(progress.RunCount, static_cast<int64_t>(cases[p].values.size()));
+            ASSERT_EQ(progress.Confusions.size(), 1u);
+            EXPECT_EQ(progress.Confusions[0].Count, progress.RunCount);
+            for (int32_t i = 0; i < 25; ++i) {
+                EXPECT_EQ(progress.AllMedian[i], cases[p].median + i) << i;
+                // Up to 20 runs, the newest 20 are all, and those are sorted.
+                EXPECT_EQ(progress.AllMedian[i], progress.RecentMedian[i]) << i;
+            }
+            // A run written now is counted in its own transaction.
+            TRun run = Run(0, 5000);
+            run.Player = player;
+            run.Mistakes = {{'E', 'R', 10}};
+            store.Append(run);
+            progress = LoadProgress(store, player, 100);
+            EXPECT_EQ(progress.Confusions[0].Count, progress.RunCount);
+            for (int32_t i = 0; i < 25; ++i)
+                EXPECT_EQ(progress.AllMedian[i], progress.RecentMedian[i]) << i;
+        }
+
+        // A deleted player's counts go with the runs: a new run stands alone.
+        store.DeletePlayer("p1");
+        EXPECT_EQ(LoadProgress(store, "p1", 100).AllMedian[0], NoMedian);
+        EXPECT_EQ(PlayersWithRuns(store).size(), cases.size() - 1);
+        TRun again = Run(0, 5000);
+        again.Player = "p1";
+        store.Append(again);
+        const TProgress progress = LoadProgress(store, "p1", 100);
+        EXPECT_EQ(progress.RunCount, 1);
+        EXPECT_EQ(progress.AllMedian[16], 5000);
+        EXPECT_TRUE(progress.Confusions.empty());
+    }
+}
+
 TEST_F(ProgressTest, APlayerWithoutRunsHasNothingToShow) {
     const TProgress progress = LoadProgress(*store_, "Nobody", 100);
     EXPECT_EQ(progress.RunCount, 0);
