@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -322,6 +323,92 @@ TEST_F(HistoryKeepingTest, RunsTheFileCannotTakeWaitInMemoryUntilALaterWrite) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(runs[i], SampleRun("Taro", i + 1));
         EXPECT_EQ(fakes.boxes.size(), 1u);
+    }
+}
+
+TEST_F(HistoryKeepingTest, AFolderOrFileThePlayerMayNotWriteKeepsTheRunsUntilItIsFixed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the history must be written as another user than the folder's owner";
+    constexpr auto readOnly = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+    constexpr auto writable = fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read | fs::perms::group_write |
+                              fs::perms::others_read | fs::perms::others_write;
+    struct Case {
+        const char* what;
+        std::optional<fs::perms> file; // a file of root's with run 1, in this mode
+        fs::perms folder;              // the folder's mode while the player plays
+        const char* fixed;             // what the user makes writable for everybody
+    };
+    const Case cases[] = {
+        {"a folder the player may not write, no file yet", std::nullopt, readOnly, "folder"},
+        {"a file the player may not write", readOnly & ~fs::perms::owner_exec, fs::perms::all,
+         "file"},
+        {"a writable file in a folder the player may not write", writable, readOnly, "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(fileName_);
+        if (c.file) {
+            TRunStore(fileName_, 1000).Append(SampleRun("Taro", 1));
+            fs::permissions(fileName_, *c.file);
+        }
+        fs::permissions(dir_, c.folder);
+        const fs::path fixed = c.fixed == std::string("file") ? fs::path(fileName_) : dir_;
+
+        // The player is someone else; the root's saved id lets the child fix
+        // the folder or file as the user would, then play on as the player.
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            std::string failures;
+            const auto check = [&](bool ok, const char* what) {
+                if (!ok)
+                    failures += std::string(what) + "\n";
+            };
+            if (setresgid(65534, 65534, 0) != 0 || setresuid(65534, 65534, 0) != 0)
+                _exit(126);
+            {
+                THistory history(fileName_, 20);
+                history.Keep(SampleRun("Taro", 2));
+                history.Flush();
+                history.Keep(SampleRun("Taro", 3));
+                history.Flush();
+                check(history.Pending() == 2, "both runs wait in memory");
+                check(fakes.boxes.size() == 1, "told once");
+                check(!fakes.boxes.empty() &&
+                          fakes.boxes[0].Utf8Text().find("history.db") != std::string::npos &&
+                          fakes.boxes[0].Utf8Text().find("メモリー") != std::string::npos,
+                      "the message names the file and says the runs wait in memory");
+                check(seteuid(0) == 0, "root again");
+                fs::permissions(fixed, fs::perms::all);
+                check(seteuid(65534) == 0, "the player again");
+                history.Flush();
+                check(history.Pending() == 0, "written at the next write");
+                check(fakes.boxes.size() == 1, "nothing more told");
+            }
+            [[maybe_unused]] const ssize_t written =
+                write(report[1], failures.data(), failures.size());
+            _exit(failures.empty() ? 0 : 1);
+        }
+        close(report[1]);
+        ASSERT_GT(child, 0);
+        std::string failures;
+        char buffer[256];
+        for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+            failures.append(buffer, static_cast<size_t>(n));
+        close(report[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << failures;
+        fs::permissions(dir_, fs::perms::owner_all);
+
+        TRunStore store(fileName_, 1000);
+        const std::vector<TRun> runs = store.Runs("Taro");
+        ASSERT_EQ(runs.size(), c.file ? 3u : 2u);
+        EXPECT_EQ(runs.back(), SampleRun("Taro", 3));
     }
 }
 
