@@ -51,7 +51,7 @@ const std::array<std::string, HistorySchemaVersion> kMigrations = {
         "INSERT INTO confusion_counts SELECT player, expected, pressed, count(*)"
         " FROM mistypes JOIN runs ON runs.id = mistypes.run GROUP BY player, expected, pressed;"
         "DROP INDEX runs_by_player;"
-        "CREATE INDEX runs_by_player ON runs(player, finished_at, z, mistypes);",
+        "CREATE INDEX runs_by_player ON runs(player, finished_at, id, z, mistypes);",
 };
 
 // Undoes an open transaction when a step of it fails.
