@@ -1,58 +1,74 @@
 #include "history/runstore.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
 constexpr const char* kLetterColumns = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
 
-// Each run's 25 intervals as rows (player, interval, ms).
-std::string IntervalsOfEveryRun() {
-    std::string select;
-    for (int i = 0; i < 25; ++i) {
-        const char from = static_cast<char>('a' + i);
-        select += std::string(i ? " UNION ALL " : "") + "SELECT player, " + std::to_string(i) +
-                  " AS interval, " + static_cast<char>(from + 1) + " - " + from +
-                  " AS ms FROM runs";
+// The intervals of the runs a file holds already, counted in memory: grouping
+// them in SQL sorts every interval of every run, ten times slower.
+void CountIntervals(TDatabase& db) {
+    std::map<std::string, std::array<std::map<int64_t, int64_t>, 25>> counts;
+    TStatement select = db.Prepare(std::string("SELECT player, ") + kLetterColumns + " FROM runs");
+    while (select.Step()) {
+        auto& intervals = counts[select.Blob(0)];
+        for (int i = 0; i < 25; ++i)
+            ++intervals[static_cast<size_t>(i)][select.Integer(i + 2) - select.Integer(i + 1)];
     }
-    return select;
+    TStatement insert =
+        db.Prepare("INSERT INTO interval_counts(player, interval, ms, runs) VALUES(?,?,?,?)");
+    for (const auto& [player, intervals] : counts)
+        for (int i = 0; i < 25; ++i)
+            for (const auto& [ms, runs] : intervals[static_cast<size_t>(i)]) {
+                insert.BindBlob(1, player);
+                insert.Bind(2, i);
+                insert.Bind(3, ms);
+                insert.Bind(4, runs);
+                insert.Step();
+                insert.Reset();
+            }
 }
 
+struct TMigration {
+    std::string Sql;
+    void (*Then)(TDatabase&) = nullptr;
+};
+
 // Migration n takes a file from version n - 1 to version n.
-const std::array<std::string, HistorySchemaVersion> kMigrations = {
-    std::string("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
-                " finished_at INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
-                " sound INTEGER NOT NULL, time_shown INTEGER NOT NULL, needle INTEGER NOT NULL") +
-        ", a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER NOT NULL, d INTEGER NOT NULL,"
-        " e INTEGER NOT NULL, f INTEGER NOT NULL, g INTEGER NOT NULL, h INTEGER NOT NULL,"
-        " i INTEGER NOT NULL, j INTEGER NOT NULL, k INTEGER NOT NULL, l INTEGER NOT NULL,"
-        " m INTEGER NOT NULL, n INTEGER NOT NULL, o INTEGER NOT NULL, p INTEGER NOT NULL,"
-        " q INTEGER NOT NULL, r INTEGER NOT NULL, s INTEGER NOT NULL, t INTEGER NOT NULL,"
-        " u INTEGER NOT NULL, v INTEGER NOT NULL, w INTEGER NOT NULL, x INTEGER NOT NULL,"
-        " y INTEGER NOT NULL, z INTEGER NOT NULL);"
-        "CREATE TABLE mistypes(run INTEGER NOT NULL, expected INTEGER NOT NULL,"
-        " pressed INTEGER NOT NULL, at_ms INTEGER NOT NULL);",
+const std::array<TMigration, HistorySchemaVersion> kMigrations = {{
+    {std::string("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
+                 " finished_at INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
+                 " sound INTEGER NOT NULL, time_shown INTEGER NOT NULL, needle INTEGER NOT NULL") +
+     ", a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER NOT NULL, d INTEGER NOT NULL,"
+     " e INTEGER NOT NULL, f INTEGER NOT NULL, g INTEGER NOT NULL, h INTEGER NOT NULL,"
+     " i INTEGER NOT NULL, j INTEGER NOT NULL, k INTEGER NOT NULL, l INTEGER NOT NULL,"
+     " m INTEGER NOT NULL, n INTEGER NOT NULL, o INTEGER NOT NULL, p INTEGER NOT NULL,"
+     " q INTEGER NOT NULL, r INTEGER NOT NULL, s INTEGER NOT NULL, t INTEGER NOT NULL,"
+     " u INTEGER NOT NULL, v INTEGER NOT NULL, w INTEGER NOT NULL, x INTEGER NOT NULL,"
+     " y INTEGER NOT NULL, z INTEGER NOT NULL);"
+     "CREATE TABLE mistypes(run INTEGER NOT NULL, expected INTEGER NOT NULL,"
+     " pressed INTEGER NOT NULL, at_ms INTEGER NOT NULL);"},
     // A player's runs and a run's mistypes are found without reading them all.
-    "CREATE INDEX runs_by_player ON runs(player, finished_at);"
-    "CREATE INDEX mistypes_by_run ON mistypes(run);",
+    {"CREATE INDEX runs_by_player ON runs(player, finished_at);"
+     "CREATE INDEX mistypes_by_run ON mistypes(run);"},
     // What the progress window shows of all a player's runs, kept as the runs
     // arrive so that opening it reads no more than a screenful: how often
     // each interval took each number of milliseconds, how often each key was
     // hit instead of each letter, and the time line in the player's index.
-    std::string("CREATE TABLE interval_counts(player BLOB NOT NULL, interval INTEGER NOT NULL,"
-                " ms INTEGER NOT NULL, runs INTEGER NOT NULL,"
-                " PRIMARY KEY(player, interval, ms)) WITHOUT ROWID;"
-                "CREATE TABLE confusion_counts(player BLOB NOT NULL, expected INTEGER NOT NULL,"
-                " pressed INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
-                " PRIMARY KEY(player, expected, pressed)) WITHOUT ROWID;"
-                "INSERT INTO interval_counts SELECT player, interval, ms, count(*) FROM (") +
-        IntervalsOfEveryRun() +
-        ") GROUP BY player, interval, ms;"
-        "INSERT INTO confusion_counts SELECT player, expected, pressed, count(*)"
-        " FROM mistypes JOIN runs ON runs.id = mistypes.run GROUP BY player, expected, pressed;"
-        "DROP INDEX runs_by_player;"
-        "CREATE INDEX runs_by_player ON runs(player, finished_at, id, z, mistypes);",
-};
+    {"CREATE TABLE interval_counts(player BLOB NOT NULL, interval INTEGER NOT NULL,"
+     " ms INTEGER NOT NULL, runs INTEGER NOT NULL,"
+     " PRIMARY KEY(player, interval, ms)) WITHOUT ROWID;"
+     "CREATE TABLE confusion_counts(player BLOB NOT NULL, expected INTEGER NOT NULL,"
+     " pressed INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
+     " PRIMARY KEY(player, expected, pressed)) WITHOUT ROWID;"
+     "INSERT INTO confusion_counts SELECT player, expected, pressed, count(*)"
+     " FROM mistypes JOIN runs ON runs.id = mistypes.run GROUP BY player, expected, pressed;"
+     "DROP INDEX runs_by_player;"
+     "CREATE INDEX runs_by_player ON runs(player, finished_at, id, z, mistypes);",
+     CountIntervals},
+}};
 
 // Undoes an open transaction when a step of it fails.
 class TTransaction {
@@ -106,8 +122,12 @@ void TRunStore::Migrate() {
     TTransaction transaction(db_);
     // Another copy may have migrated while this one waited for the lock.
     const int64_t version = db_.QueryInteger("PRAGMA user_version");
-    for (int64_t next = version + 1; next <= HistorySchemaVersion; ++next)
-        db_.Execute(kMigrations[static_cast<size_t>(next - 1)]);
+    for (int64_t next = version + 1; next <= HistorySchemaVersion; ++next) {
+        const TMigration& migration = kMigrations[static_cast<size_t>(next - 1)];
+        db_.Execute(migration.Sql);
+        if (migration.Then)
+            migration.Then(db_);
+    }
     db_.Execute("PRAGMA application_id=" + std::to_string(HistoryApplicationId) +
                 "; PRAGMA user_version=" + std::to_string(HistorySchemaVersion));
     transaction.Commit();
