@@ -78,9 +78,12 @@ void AllMedians(TDatabase& db, const std::string& player, int32_t* medians) {
                                    " WHERE player = ? ORDER BY interval, ms");
     select.BindBlob(1, player);
     std::vector<std::pair<int32_t, int64_t>> histograms[25];
-    while (select.Step())
-        histograms[select.Integer(0)].emplace_back(static_cast<int32_t>(select.Integer(1)),
-                                                   select.Integer(2));
+    while (select.Step()) {
+        const int64_t interval = select.Integer(0);
+        if (interval >= 0 && interval < 25)
+            histograms[interval].emplace_back(static_cast<int32_t>(select.Integer(1)),
+                                              select.Integer(2));
+    }
     for (int i = 0; i < 25; ++i) {
         int64_t count = 0;
         for (const auto& bar : histograms[i])
