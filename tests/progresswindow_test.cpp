@@ -8,6 +8,7 @@
 #include "history/runstore.h"
 #include "platform/charts/progresswindow.h"
 #include "platform/forms/keys.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -95,6 +96,11 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
 
     window->ReplayRow(1);
     EXPECT_EQ(Peer().GameState(), gsResults);
+    const std::vector<std::string> said = w.MainScreen->ScreenText();
+    ASSERT_EQ(said.size(), 30u) << "a screen reader reads the replayed run, whole from its start";
+    EXPECT_EQ(Cp932ToUtf8(said[0]), "クリアタイム：2.000秒(誤打1)");
+    EXPECT_EQ(said[4], "B 0.080 >0.080");
+    EXPECT_EQ(said[28], "Z 2.000 >0.080");
     EXPECT_EQ(Peer().MissCount(), 1);
     for (int i = 1; i < 26; ++i)
         EXPECT_EQ(Peer().HitTick()[i] - Peer().HitTick()[i - 1], 80u) << i;
