@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <fstream>
 #include <string>
@@ -43,6 +45,22 @@ TEST_F(ProgressWindowTest, TheMenuCommandFollowsTheVersionAndIsEnabledWithThePla
     EXPECT_TRUE(w.mnProgress->Enabled());
     w.mnChangePlayer->Click();
     EXPECT_FALSE(w.mnProgress->Enabled());
+}
+
+TEST_F(ProgressWindowTest, AScreenReaderFindsItAsAWindowOfItsName) {
+    auto& w = MakeWindow();
+    w.NewEntry->SetTextUtf8("Taro");
+    w.Enter->Click();
+    w.mnProgress->Click();
+    QWidget* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == QString::fromUtf8("成績グラフ"))
+            shown = top;
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("成績グラフ"));
 }
 
 TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsScreen) {
