@@ -13,7 +13,7 @@ pids+=($!)
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Room for the progress window beside the game's: the play area is compared
 # picture by picture, and nothing may cover it.
-start_x 1920x1080x24
+start_x 2560x1440x24
 start_sound
 start_game "$work/game"
 wait_window
