@@ -130,6 +130,14 @@ void TMainWindow::ShowResultsText() {
     for (const std::string* line : {&lines.best, &lines.rank})
         if (!line->empty())
             text.push_back(*line);
+    // Each letter as its row reads: the time since A, then the step from the letter before.
+    for (int32_t i = 0; i < 26; ++i) {
+        std::string row = std::string(1, static_cast<char>('A' + i)) + " " +
+                          SecondsText(TickDifference(HitTick[i], HitTick[0]));
+        if (i >= 1)
+            row += " >" + SecondsText(TickDifference(HitTick[i], HitTick[i - 1]));
+        text.push_back(row);
+    }
     text.push_back(HitSpaceText);
     MainScreen->SetScreenText(text);
 }

@@ -155,4 +155,5 @@ void TMainWindow::ReplayRun(int64_t id) {
     RevealTick = now;
     LastStepTick = now;
     GameState = gsResults;
+    ShowResultsText();
 }

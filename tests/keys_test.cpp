@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -577,10 +578,17 @@ TEST_F(KeysTest, ThePlayAreaReadsTheRingWaitingForAThenTheWholeResult) {
     for (int guard = 0; Peer().GameState() != gsResults && guard < 50; ++guard)
         Tick(81);
     ASSERT_EQ(Peer().GameState(), gsResults);
-    const std::vector<std::string> results = {
+    std::vector<std::string> results = {
         "クリアタイム：2.500秒(誤打0)", "１打平均　　：0.096秒", "タイプ速度　：624.000打/分",
-        "** 最短記録更新!! **",         "1位にランクイン!!",     "Hit space key.",
+        "** 最短記録更新!! **",         "1位にランクイン!!",     "A 0.000",
     };
+    // Every letter's row: its time since A and the step from the letter before.
+    for (int i = 1; i < 26; ++i) {
+        char row[24];
+        std::snprintf(row, sizeof row, "%c %d.%03d >0.100", 'A' + i, i / 10, i % 10 * 100);
+        results.push_back(row);
+    }
+    results.push_back("Hit space key.");
     EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
     Tick(81); // the replay goes on; the text was whole from its start
     EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);

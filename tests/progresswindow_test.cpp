@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "history/runstore.h"
 #include "platform/charts/progresswindow.h"
 #include "platform/forms/keys.h"
+#include "platform/text/text.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -63,6 +66,22 @@ TEST_F(ProgressWindowTest, TheMenuCommandFollowsTheVersionAndIsEnabledWithThePla
     EXPECT_TRUE(w.mnProgress->Enabled());
     w.mnChangePlayer->Click();
     EXPECT_FALSE(w.mnProgress->Enabled());
+}
+
+TEST_F(ProgressWindowTest, AScreenReaderFindsItAsAWindowOfItsName) {
+    auto& w = MakeWindow();
+    w.NewEntry->SetTextUtf8("Taro");
+    w.Enter->Click();
+    w.mnProgress->Click();
+    QWidget* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == QString::fromUtf8("成績グラフ"))
+            shown = top;
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QString::fromUtf8("成績グラフ"));
 }
 
 TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsScreen) {
@@ -121,6 +140,11 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
 
     window->ReplayRow(1);
     EXPECT_EQ(Peer().GameState(), gsResults);
+    const std::vector<std::string> said = w.MainScreen->ScreenText();
+    ASSERT_EQ(said.size(), 30u) << "a screen reader reads the replayed run, whole from its start";
+    EXPECT_EQ(Cp932ToUtf8(said[0]), "クリアタイム：2.000秒(誤打1)");
+    EXPECT_EQ(said[4], "B 0.080 >0.080");
+    EXPECT_EQ(said[28], "Z 2.000 >0.080");
     EXPECT_EQ(Peer().MissCount(), 1);
     for (int i = 1; i < 26; ++i)
         EXPECT_EQ(Peer().HitTick()[i] - Peer().HitTick()[i - 1], 80u) << i;

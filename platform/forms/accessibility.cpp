@@ -134,6 +134,10 @@ class TCheckItemAccessible : public QAccessibleInterface, public QAccessibleActi
 QAccessibleInterface* Accessible(const QString& className, QObject* object) {
     if (className == QLatin1String("TImageWidget") && object && object->isWidgetType())
         return new TImageAccessible(static_cast<TImageWidget*>(object));
+    // A window made of a plain widget reads as a window, not as a pane in one.
+    if (className == QLatin1String("QWidget") && object && object->isWidgetType())
+        if (auto* widget = static_cast<QWidget*>(object); widget->isWindow())
+            return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* action = qobject_cast<QAction*>(object); action && action->isCheckable())
         if (QMenu* menu = MenuOf(action))
             return new TCheckItemAccessible(action, menu);

@@ -55,7 +55,9 @@ poll 100 screen_is "^クリアタイム：${seconds}秒\(誤打0\)
 タイプ速度　：${seconds}打/分
 \*\* 最短記録更新!! \*\*
 1位にランクイン!!
-Hit space key.$" || fail "the results read '$(cat "$work/screen")'"
+A 0\.000
+([B-Z] ${seconds} >${seconds}
+){25}Hit space key\.$" || fail "the results read '$(cat "$work/screen")'"
 say "the results read: $(tr '\n' '/' <"$work/screen")"
 passed=$((passed + 1))
 
