@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <map>
 #include <string>
 
@@ -83,6 +85,17 @@ TEST(Tr, JapaneseAsWrittenEnglishFromItsCatalogue) {
         EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
         EXPECT_EQ(Tr(c.context, c.source), Cp932(c.source)) << c.source << ", back in Japanese";
     }
+}
+
+TEST(SetLanguage, TheToolkitsOwnButtonsSpeakTheGamesLanguage) {
+    const auto save = [] { return QCoreApplication::translate("QFileDialog", "&Save"); };
+    SetLanguage(TLanguage::Japanese);
+    EXPECT_EQ(save(), QString::fromUtf8("保存(&S)"));
+    {
+        TLanguageScope english(TLanguage::English);
+        EXPECT_EQ(save(), QStringLiteral("&Save"));
+    }
+    EXPECT_EQ(save(), QString::fromUtf8("保存(&S)"));
 }
 
 TEST(Tr, ANumberStandsWhereEachLanguagePutsIt) {

@@ -94,6 +94,14 @@
         <source>ヘルプ</source>
         <translation>Help</translation>
     </message>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
+    </message>
 </context>
 <context>
     <name>game</name>

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/language/translate.h"
 #include "platform/text/qtext.h"
 #include "platform/text/text.h"
 
@@ -51,9 +52,9 @@ TBoxAnswer AskYesNo(const std::string& text, const std::string& caption, TBoxAns
         return QuestionHook()(text, caption, defaultAnswer);
     QMessageBox box(QMessageBox::NoIcon, FromCp932(caption), FromCp932(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    // The toolkit's own captions follow its translations, which the game does not load.
-    box.button(QMessageBox::Yes)->setText(QString::fromUtf8("はい"));
-    box.button(QMessageBox::No)->setText(QString::fromUtf8("いいえ"));
+    // The game's own words, not the toolkit's "はい(&Y)".
+    box.button(QMessageBox::Yes)->setText(FromCp932(Tr("forms", "はい")));
+    box.button(QMessageBox::No)->setText(FromCp932(Tr("forms", "いいえ")));
     box.setDefaultButton(defaultAnswer == TBoxAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? TBoxAnswer::Yes : TBoxAnswer::No;

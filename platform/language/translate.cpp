@@ -1,6 +1,7 @@
 #include "platform/language/translate.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +14,8 @@ namespace {
 struct TCatalogue {
     TLanguage language = TLanguage::Japanese;
     std::unique_ptr<QTranslator> translator;
+    // The toolkit's own texts (a file dialog's buttons) in the same language.
+    std::unique_ptr<QTranslator> toolkit;
     // Texts are looked up on every frame that draws them: each is converted once.
     std::unordered_map<std::string, std::string> converted;
 };
@@ -32,11 +35,25 @@ const char* Suffix(TLanguage language) {
     return nullptr;
 }
 
+// The toolkit speaks English unless told otherwise: Japanese comes from the
+// catalogue Debian installs beside it, when it is there.
+std::unique_ptr<QTranslator> ToolkitCatalogue(TLanguage language) {
+    if (language != TLanguage::Japanese)
+        return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 } // namespace
 
 void SetLanguage(TLanguage language) {
     TCatalogue& catalogue = Catalogue();
     catalogue.translator.reset(); // its destructor takes it off the toolkit's list
+    catalogue.toolkit = ToolkitCatalogue(language);
     catalogue.converted.clear();
     catalogue.language = TLanguage::Japanese;
     const char* suffix = Suffix(language);

@@ -131,7 +131,7 @@ expected_line() {
 click 'page tab' '記録'
 click 'push button' 'CSV に書き出す'
 # The dialog suggests runs.csv in the working folder.
-click 'push button' 'Save'
+click 'push button' '保存(S)'
 csv_written() { [ "$({ wc -l <"$work/game/runs.csv"; } 2>/dev/null)" = 4 ]; }
 poll 100 csv_written || fail "runs.csv was not written: $(cat "$work/game/runs.csv" 2>&1)"
 cli=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs Taro) || fail "the command line export failed"
