@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/preparedtext.h"
+#include "platform/graphics/spriteruns.h"
 #include "platform/graphics/textstamps.h"
 
 namespace {
@@ -238,17 +239,23 @@ void TCanvas::CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& 
         return;
     }
     Unshare();
+    const TSpriteRuns& sprite = SpriteRuns(m, i, src);
     const int dx = src.Left - dest.Left, dy = src.Top - dest.Top;
-    const int x0 = std::max({dest.Left, 0, -dx}),
-              x1 = std::min({dest.Right, Width(), m.width() - dx});
-    const int y0 = std::max({dest.Top, 0, -dy}),
-              y1 = std::min({dest.Bottom, Height(), m.height() - dy});
-    for (int y = y0; y < y1; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x0;
-        const auto* and_ = reinterpret_cast<const uint32_t*>(m.constScanLine(y + dy)) + x0 + dx;
-        const auto* xor_ = reinterpret_cast<const uint32_t*>(i.constScanLine(y + dy)) + x0 + dx;
+    const int x0 = std::max(0, -dx), x1 = std::min(Width(), m.width() - dx);
+    const int y0 = std::max(0, -dy), y1 = std::min(Height(), m.height() - dy);
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const TSpriteRuns::TRun& run : sprite.runs) {
+        const int y = dest.Top + run.row;
+        const int left = std::max(dest.Left + run.left, x0),
+                  right = std::min(dest.Left + run.right, x1);
+        if (y < y0 || y >= y1 || left >= right)
+            continue;
+        auto* out = reinterpret_cast<uint32_t*>(bits + y * stride) + left;
+        const auto* and_ = reinterpret_cast<const uint32_t*>(m.constScanLine(y + dy)) + left + dx;
+        const auto* xor_ = reinterpret_cast<const uint32_t*>(i.constScanLine(y + dy)) + left + dx;
         int x = 0;
-        const int count = x1 - x0;
+        const int count = right - left;
         for (; x + 4 <= count; x += 4) {
             TPixels4 d, a, o;
             std::memcpy(&d, out + x, sizeof d);
