@@ -222,4 +222,30 @@ TEST(Canvas, ASpriteFollowsItsMaskWhenTheMaskChanges) {
     EXPECT_EQ(target.Canvas().Pixel(1, 0), 0x336699u);
 }
 
+// A sprite hanging over any edge gives what its mask and image copied in
+// turn give: only the part on the bitmap is drawn.
+TEST(Canvas, ASpriteIsCutOffAtEveryEdgeLikeItsTwoCopies) {
+    TBitmap mask(8, 8), image(8, 8);
+    Pattern(mask);
+    Pattern(image);
+    for (int y = 0; y < 8; ++y) // white with black holes, so some pixels are kept
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 3 != 0) {
+                mask.Canvas().Image().setPixel(x, y, 0xFFFFFFFFu);
+                image.Canvas().Image().setPixel(x, y, 0xFF000000u);
+            }
+    for (const auto& [x, y] : {std::pair{-5, 2}, {9, 2}, {2, -5}, {2, 9}, {-3, -3}, {9, 9}}) {
+        TBitmap one(12, 12), two(12, 12);
+        Pattern(one);
+        Pattern(two);
+        one.Canvas().CopyMasked(Rect(x, y, x + 8, y + 8), mask.Canvas(), image.Canvas(),
+                                Rect(0, 0, 8, 8));
+        two.Canvas().CopyMode = SRCAND;
+        two.Canvas().CopyRect(Rect(x, y, x + 8, y + 8), mask.Canvas(), Rect(0, 0, 8, 8));
+        two.Canvas().CopyMode = SRCINVERT;
+        two.Canvas().CopyRect(Rect(x, y, x + 8, y + 8), image.Canvas(), Rect(0, 0, 8, 8));
+        EXPECT_EQ(Differing(one.Canvas(), two.Canvas()), 0) << x << "," << y;
+    }
+}
+
 } // namespace
