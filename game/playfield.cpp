@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "game/ranking.h"
@@ -59,13 +59,23 @@ void TMainWindow::PresentScreen() {
 
 void TMainWindow::FormatSeconds(char* buffer, int32_t milliseconds) {
     // 13 bytes hold the longest text, "-2147483.648", and its zero. The digits
-    // of the milliseconds themselves: a results frame prints some eighty of
-    // these, and a floating-point format costs more than the rest of its text.
+    // of the milliseconds themselves, written from the last: a results frame
+    // prints some eighty of these, and a formatted print costs more than the
+    // rest of its text.
     const int64_t value = milliseconds;
-    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
-    std::snprintf(buffer, 13, "%s%llu.%03llu", value < 0 ? "-" : "",
-                  static_cast<unsigned long long>(magnitude / 1000),
-                  static_cast<unsigned long long>(magnitude % 1000));
+    uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    char reversed[13];
+    int n = 0;
+    for (int i = 0; i < 3; ++i, magnitude /= 10)
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+    reversed[n++] = '.';
+    do
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    if (value < 0)
+        reversed[n++] = '-';
+    std::reverse_copy(reversed, reversed + n, buffer);
+    buffer[n] = '\0';
 }
 
 void TMainWindow::DrawPlayfield() {

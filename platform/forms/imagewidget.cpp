@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <utility>
 
 TImageWidget::TImageWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,7 +32,7 @@ void TImageWidget::paintEvent(QPaintEvent*) {
     if (!bitmap_)
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, bitmap_->Canvas().Image());
+    painter.drawImage(0, 0, std::as_const(*bitmap_).Canvas().Image());
 }
 
 void TImageWidget::SetScreenText(const QString& text) {

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/drawnareas.h"
 #include "platform/graphics/preparedtext.h"
+#include "platform/graphics/spriteruns.h"
 #include "platform/graphics/textstamps.h"
 
 namespace {
@@ -119,14 +121,31 @@ void CopyStretched(QImage& to, const TRect& dest, const QImage& from, const TRec
 // shared with the screen is let go of at the next one.
 constexpr size_t MaxSpares = 2;
 
-std::vector<QImage>& SparePixels() {
-    static std::vector<QImage> spares;
+struct TSpare {
+    QImage pixels;
+    TDrawnAreas drawn;
+};
+
+std::vector<TSpare>& SparePixels() {
+    static std::vector<TSpare> spares;
     return spares;
+}
+
+// The line's pixels lie within its pen's width of the path between its ends.
+template <typename Mark> void MarkLine(int x0, int y0, int x1, int y1, int width, Mark mark) {
+    const int reach = width + 2;
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 2 + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const int x = x0 + (x1 - x0) * k / steps, y = y0 + (y1 - y0) * k / steps;
+        mark(Rect(x - reach, y - reach, x + reach + 1, y + reach + 1));
+    }
 }
 
 } // namespace
 
-TCanvas::TCanvas(QImage& image) : image_(image), stamps_(std::make_unique<TTextStamps>()) {}
+TCanvas::TCanvas(QImage& image)
+    : image_(image), stamps_(std::make_unique<TTextStamps>()),
+      drawn_(std::make_unique<TDrawnAreas>()) {}
 
 TCanvas::~TCanvas() = default;
 
@@ -137,13 +156,19 @@ int TCanvas::Height() const {
     return image_.height();
 }
 
+QImage& TCanvas::Image() {
+    drawn_->Forget();
+    return image_;
+}
+
 TColor TCanvas::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         return clBlack;
     return FromRgb(image_.pixel(x, y));
 }
 
-void TCanvas::Changed() {
+void TCanvas::Changed(const TRect& area) {
+    drawn_->Add(area);
     if (OnChange)
         OnChange();
 }
@@ -152,11 +177,16 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
     if (dest.Width() <= 0 || dest.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0)
         return;
     if (CopiesWhole(dest, source, src)) {
-        Share(source.image_);
-        Changed();
+        Share(source);
+        Changed({});
         return;
     }
-    Unshare(!CoversWhole(dest, source, src));
+    if (CoversWhole(dest, source, src)) {
+        CopyWhole(source, src, UnshareToCover());
+        Changed({});
+        return;
+    }
+    Unshare();
     if (dest.Width() == src.Width() && dest.Height() == src.Height())
         CopySameSize(image_, dest, source.image_, src, CopyMode);
     else if (CopyMode == SRCAND)
@@ -165,7 +195,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
         CopyStretched<SRCINVERT>(image_, dest, source.image_, src);
     else
         CopyStretched<SRCCOPY>(image_, dest, source.image_, src);
-    Changed();
+    Changed(dest);
 }
 
 // A plain copy of the whole of one bitmap onto the whole of another of the
@@ -183,38 +213,92 @@ bool TCanvas::CopiesWhole(const TRect& dest, const TCanvas& source, const TRect&
            from.colorSpace() == image_.colorSpace();
 }
 
-void TCanvas::Share(const QImage& pixels) {
+// What the pixels are, for a bitmap that takes them over: the copy they were
+// made from, or themselves.
+TDrawnAreas TCanvas::Origin() const {
+    if (drawn_->Base() != 0)
+        return *drawn_;
+    TDrawnAreas own;
+    own.Reset(image_.cacheKey(), Width(), Height());
+    return own;
+}
+
+void TCanvas::Share(const TCanvas& source) {
+    TDrawnAreas theirs = source.Origin();
     auto& spares = SparePixels();
     if (image_.isDetached()) {
         if (spares.size() == MaxSpares)
             spares.erase(spares.begin());
-        spares.push_back(std::move(image_));
+        spares.push_back({std::move(image_), std::move(*drawn_)});
     }
-    image_ = pixels;
+    image_ = source.image_;
+    *drawn_ = std::move(theirs);
 }
 
+namespace {
+
+// Spare pixels to draw on instead of image, with its size and kind; none if all are in use.
+std::optional<TSpare> TakeSpare(const QImage& image) {
+    auto& spares = SparePixels();
+    for (auto spare = spares.begin(); spare != spares.end(); ++spare) {
+        QImage& pixels = spare->pixels;
+        if (pixels.isDetached() && pixels.size() == image.size() &&
+            pixels.format() == image.format() && pixels.bytesPerLine() == image.bytesPerLine()) {
+            pixels.setDevicePixelRatio(image.devicePixelRatio());
+            pixels.setDotsPerMeterX(image.dotsPerMeterX());
+            pixels.setDotsPerMeterY(image.dotsPerMeterY());
+            pixels.setColorSpace(image.colorSpace());
+            TSpare taken = std::move(*spare);
+            spares.erase(spare);
+            return taken;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 // Before drawing on shared pixels: they are copied into pixels no longer in
-// use, so that frame after frame costs no allocation; not copied when the
-// drawing covers them all.
-void TCanvas::Unshare(bool keepPixels) {
+// use, so that frame after frame costs no allocation. Pixels that come from
+// the same picture as these take only the areas where either was drawn on.
+void TCanvas::Unshare() {
     if (image_.isDetached())
         return;
-    auto& spares = SparePixels();
-    for (auto spare = spares.begin(); spare != spares.end(); ++spare)
-        if (spare->isDetached() && spare->size() == image_.size() &&
-            spare->format() == image_.format() && spare->bytesPerLine() == image_.bytesPerLine()) {
-            if (keepPixels)
-                std::memcpy(spare->bits(), image_.constBits(),
-                            static_cast<size_t>(image_.sizeInBytes()));
-            spare->setDevicePixelRatio(image_.devicePixelRatio());
-            spare->setDotsPerMeterX(image_.dotsPerMeterX());
-            spare->setDotsPerMeterY(image_.dotsPerMeterY());
-            spare->setColorSpace(image_.colorSpace());
-            image_ = std::move(*spare);
-            spares.erase(spare);
-            return;
+    std::optional<TSpare> spare = TakeSpare(image_);
+    if (!spare) {
+        image_.detach();
+        return;
+    }
+    if (!spare->drawn.CopyChanged(spare->pixels, image_, *drawn_))
+        std::memcpy(spare->pixels.bits(), image_.constBits(),
+                    static_cast<size_t>(image_.sizeInBytes()));
+    image_ = std::move(spare->pixels);
+}
+
+// Before a drawing that sets every pixel: what the pixels to draw on hold.
+TDrawnAreas TCanvas::UnshareToCover() {
+    if (!image_.isDetached()) {
+        if (std::optional<TSpare> spare = TakeSpare(image_)) {
+            image_ = std::move(spare->pixels);
+            return std::move(spare->drawn);
         }
-    image_.detach();
+        image_.detach();
+    }
+    return *drawn_;
+}
+
+// Sets every pixel from source's rectangle src, of this bitmap's size. Pixels
+// that come from the same picture as source's take only the areas where either
+// was drawn on.
+void TCanvas::CopyWhole(const TCanvas& source, const TRect& src, const TDrawnAreas& was) {
+    const bool same = src == Rect(0, 0, Width(), Height()) && source.image_.size() == image_.size();
+    const TDrawnAreas theirs = source.Origin();
+    if (!same || !was.CopyChanged(image_, source.image_, theirs))
+        CopySameSize(image_, Rect(0, 0, Width(), Height()), source.image_, src, CopyMode);
+    if (same)
+        *drawn_ = theirs;
+    else
+        drawn_->Forget();
 }
 
 // A plain copy that sets every pixel of this bitmap from another one.
@@ -238,17 +322,23 @@ void TCanvas::CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& 
         return;
     }
     Unshare();
+    const TSpriteRuns& sprite = SpriteRuns(m, i, src);
     const int dx = src.Left - dest.Left, dy = src.Top - dest.Top;
-    const int x0 = std::max({dest.Left, 0, -dx}),
-              x1 = std::min({dest.Right, Width(), m.width() - dx});
-    const int y0 = std::max({dest.Top, 0, -dy}),
-              y1 = std::min({dest.Bottom, Height(), m.height() - dy});
-    for (int y = y0; y < y1; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(image_.scanLine(y)) + x0;
-        const auto* and_ = reinterpret_cast<const uint32_t*>(m.constScanLine(y + dy)) + x0 + dx;
-        const auto* xor_ = reinterpret_cast<const uint32_t*>(i.constScanLine(y + dy)) + x0 + dx;
+    const int x0 = std::max(0, -dx), x1 = std::min(Width(), m.width() - dx);
+    const int y0 = std::max(0, -dy), y1 = std::min(Height(), m.height() - dy);
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const TSpriteRuns::TRun& run : sprite.runs) {
+        const int y = dest.Top + run.row;
+        const int left = std::max(dest.Left + run.left, x0),
+                  right = std::min(dest.Left + run.right, x1);
+        if (y < y0 || y >= y1 || left >= right)
+            continue;
+        auto* out = reinterpret_cast<uint32_t*>(bits + y * stride) + left;
+        const auto* and_ = reinterpret_cast<const uint32_t*>(m.constScanLine(y + dy)) + left + dx;
+        const auto* xor_ = reinterpret_cast<const uint32_t*>(i.constScanLine(y + dy)) + left + dx;
         int x = 0;
-        const int count = x1 - x0;
+        const int count = right - left;
         for (; x + 4 <= count; x += 4) {
             TPixels4 d, a, o;
             std::memcpy(&d, out + x, sizeof d);
@@ -262,7 +352,9 @@ void TCanvas::CopyMasked(const TRect& dest, const TCanvas& mask, const TCanvas& 
             out[x] = Combine<SRCINVERT>(Combine<SRCAND>(out[x], and_[x]), xor_[x]);
     }
     CopyMode = SRCINVERT;
-    Changed();
+    const TRect& ink = sprite.ink;
+    Changed(Rect(dest.Left + ink.Left, dest.Top + ink.Top, dest.Left + ink.Right,
+                 dest.Top + ink.Bottom));
 }
 
 const TPreparedText& TCanvas::Prepared(const std::string& cp932) const {
@@ -281,14 +373,15 @@ void TCanvas::TextOut(int x, int y, const std::string& cp932) {
     stamps_->Select(Font, Brush, x, y, cp932);
     if (stamps_->Matches(image_)) {
         Unshare();
-        stamps_->Apply(image_);
-        Changed();
+        Changed(stamps_->Apply(image_));
         return;
     }
     const TPreparedText& text = Prepared(cp932);
     Unshare();
-    const std::optional<TRect> area = stamps_->Wanted() ? TextArea(x, y, text) : std::nullopt;
-    if (area)
+    const bool stamped = stamps_->Wanted();
+    const std::optional<TRect> area =
+        stamped || text.ink ? TextArea(x, y, text) : std::optional<TRect>{};
+    if (area && stamped)
         stamps_->TakeBefore(image_, *area);
     QPainter painter(&image_);
     if (Brush.Style != bsClear)
@@ -296,9 +389,11 @@ void TCanvas::TextOut(int x, int y, const std::string& cp932) {
     painter.setPen(QColor(ToRgb(Font.Color)));
     PaintPrepared(painter, x, y, text);
     painter.end();
-    if (area)
+    if (area && stamped)
         stamps_->TakeAfter(image_);
-    Changed();
+    if (!area)
+        drawn_->Forget();
+    Changed(area.value_or(TRect{}));
 }
 
 // What drawing the text at (x, y) may change, within the image; none if unsure.
@@ -332,8 +427,9 @@ void TCanvas::LineTo(int x, int y) {
     painter.setPen(pen);
     painter.drawLine(penX_, penY_, x, y);
     painter.end();
+    MarkLine(penX_, penY_, x, y, pen.width(), [this](const TRect& area) { drawn_->Add(area); });
     MoveTo(x, y);
-    Changed();
+    Changed({});
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -341,7 +437,8 @@ void TCanvas::FillRect(const TRect& rect) {
     QPainter painter(&image_);
     painter.fillRect(rect.Left, rect.Top, rect.Width(), rect.Height(), QColor(ToRgb(Brush.Color)));
     painter.end();
-    Changed();
+    Changed(Rect(std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                 std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)));
 }
 
 TBitmap::TBitmap(int width, int height)

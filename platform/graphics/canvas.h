@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QImage>
+class TDrawnAreas;
 struct TPreparedText;
 class TTextStamps;
 
@@ -87,7 +88,8 @@ class TCanvas {
     TColor Pixel(int x, int y) const;
     int Width() const;
     int Height() const;
-    QImage& Image() { return image_; }
+    // Pixels changed through this reference are no longer known to the canvas.
+    QImage& Image();
     const QImage& Image() const { return image_; }
 
     // Called after every change of the pixels (a visible image repaints).
@@ -97,15 +99,19 @@ class TCanvas {
     const TPreparedText& Prepared(const std::string& cp932) const;
     std::optional<TRect> TextArea(int x, int y, const TPreparedText& text) const;
     bool CopiesWhole(const TRect& dest, const TCanvas& source, const TRect& src) const;
-    void Share(const QImage& pixels);
+    void Share(const TCanvas& source);
     bool CoversWhole(const TRect& dest, const TCanvas& source, const TRect& src) const;
-    void Unshare(bool keepPixels = true);
-    void Changed();
+    void Unshare();
+    TDrawnAreas UnshareToCover();
+    void CopyWhole(const TCanvas& source, const TRect& src, const TDrawnAreas& was);
+    TDrawnAreas Origin() const;
+    void Changed(const TRect& area);
 
     QImage& image_;
     int penX_ = 0;
     int penY_ = 0;
     std::unique_ptr<TTextStamps> stamps_;
+    std::unique_ptr<TDrawnAreas> drawn_; // what image_ holds
 };
 
 // A bitmap with its canvas.

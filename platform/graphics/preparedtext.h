@@ -2,6 +2,7 @@
 // Texts of a canvas, set up, shaped and measured once per distinct text and
 // font: the game draws the same few texts on every frame.
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QStaticText>
 #include <optional>
@@ -16,6 +17,9 @@ struct TPreparedText {
     int height = 0;         // of the text cell
     int ascent = 0;         // from the top of the cell to the baseline
     qreal layoutAscent = 0; // where the laid-out text puts its baseline below its top
+    // Set instead of the layout for a text of glyphs placed by adding up their
+    // whole-pixel advances: a running clock's text, new on every frame.
+    std::optional<QGlyphRun> glyphs;
     // Every pixel the text may touch, from the top-left of its cell; worked
     // out when first asked for.
     mutable std::optional<std::optional<TRect>> ink;

@@ -69,7 +69,7 @@ bool TTextStamps::Matches(const QImage& image) const {
     return true;
 }
 
-void TTextStamps::Apply(QImage& image) const {
+TRect TTextStamps::Apply(QImage& image) const {
     const TRect& area = matched_->area;
     const size_t bytes = RowBytes(area);
     const qsizetype stride = image.bytesPerLine();
@@ -77,6 +77,7 @@ void TTextStamps::Apply(QImage& image) const {
     const uint32_t* after = matched_->after.data();
     for (int y = area.Top; y < area.Bottom; ++y, row += stride, after += area.Width())
         std::memcpy(row, after, bytes);
+    return area;
 }
 
 bool TTextStamps::Wanted() {

@@ -16,8 +16,8 @@ class TTextStamps {
     void Select(const TFont& font, const TBrush& brush, int x, int y, const std::string& cp932);
     // Whether the pixels under the selected text are those of its stamp.
     bool Matches(const QImage& image) const;
-    // Puts the pixels of the matching stamp on image.
-    void Apply(QImage& image) const;
+    // Puts the pixels of the matching stamp on image; gives their area.
+    TRect Apply(QImage& image) const;
     // Whether the selected text is worth a stamp: drawn at this place before.
     // Texts drawn once, such as a running clock's, never cost a stamp.
     bool Wanted();
