@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -209,9 +210,8 @@ class TProgressWidget : public QWidget {
         tabs_->addTab(runs, Text(kTabs[4]));
 
         connect(replay, &QPushButton::clicked, this, [this] {
-            const QModelIndexList chosen = table_->selectionModel()->selectedRows();
-            if (!chosen.isEmpty())
-                Replay(chosen.first().row());
+            if (const int chosen = ChosenRow(); chosen >= 0)
+                Replay(chosen);
         });
         connect(players_, &QComboBox::activated, this, [this](int index) {
             if (window_.OnPlayerChosen)
@@ -222,6 +222,53 @@ class TProgressWidget : public QWidget {
     }
 
     void Fill(const TProgressView& view) {
+        FillAll(view);
+        if (view.RunCount > 0)
+            table_->selectRow(0);
+    }
+
+    // The runs are newest first: the runs added since push the chosen one
+    // and those in view down by as many rows.
+    void Refill(const TProgressView& view) {
+        const int chosen = ChosenRow();
+        const TProgressView::Row* run = chosen < 0 ? nullptr : model_.Row(chosen);
+        const bool wasChosen = run != nullptr;
+        const int64_t chosenId = run ? run->Id : 0;
+        const auto added = static_cast<int>(view.RunCount - model_.rowCount({}));
+        const int top = table_->verticalScrollBar()->value();
+        FillAll(view);
+        table_->doItemsLayout();
+        const int moved = chosen + added;
+        const TProgressView::Row* same = wasChosen && moved >= 0 ? model_.Row(moved) : nullptr;
+        if (!same || same->Id != chosenId) {
+            // Another player's runs, or none chosen: as when the window opens.
+            if (view.RunCount > 0)
+                table_->selectRow(0);
+            table_->verticalScrollBar()->setValue(0);
+            return;
+        }
+        table_->selectionModel()->setCurrentIndex(model_.index(moved, 0),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        // At the top the newest run comes into view; further down the same runs stay.
+        table_->verticalScrollBar()->setValue(top == 0 ? 0 : top + added);
+    }
+
+    int ChosenRow() const {
+        const QModelIndexList chosen = table_->selectionModel()->selectedRows();
+        return chosen.isEmpty() ? -1 : chosen.first().row();
+    }
+
+    void ChooseRow(int row) { table_->selectRow(row); }
+
+    std::vector<std::string> Players() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < players_->count(); ++i)
+            names.push_back(players_->itemText(i).toStdString());
+        return names;
+    }
+
+    void FillAll(const TProgressView& view) {
         players_->clear();
         for (const std::string& name : view.Players)
             players_->addItem(FromCp932(name));
@@ -231,8 +278,6 @@ class TProgressWidget : public QWidget {
         FillKeyboard(view);
         FillConfusions(view);
         model_.SetRuns(view);
-        if (view.RunCount > 0)
-            table_->selectRow(0);
     }
 
     void Replay(int row) {
@@ -444,6 +489,10 @@ void TProgressWindow::Show(const TProgressView& view) {
     widget_->activateWindow();
 }
 
+void TProgressWindow::Refresh(const TProgressView& view) {
+    widget_->Refill(view);
+}
+
 bool TProgressWindow::Visible() const {
     return widget_->isVisible();
 }
@@ -458,6 +507,18 @@ std::string TProgressWindow::AccessibleText(int tab) const {
 
 int TProgressWindow::RowCount() const {
     return widget_->model_.rowCount({});
+}
+
+std::vector<std::string> TProgressWindow::Players() const {
+    return widget_->Players();
+}
+
+int TProgressWindow::ChosenRow() const {
+    return widget_->ChosenRow();
+}
+
+void TProgressWindow::ChooseRow(int row) {
+    widget_->ChooseRow(row);
 }
 
 std::string TProgressWindow::Cell(int row, int column) const {
