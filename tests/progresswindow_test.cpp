@@ -230,4 +230,42 @@ TEST_F(ProgressWindowTest, ADeletedPlayerLeavesTheOpenWindowsChoiceAndTheLastOne
     EXPECT_FALSE(window->Visible()) << "no player left to show";
 }
 
+TEST_F(ProgressWindowTest, ARunKeptWhileTheWindowIsOpenKeepsTheRunsInViewWhereTheyWere) {
+    struct Case {
+        const char* player;
+        int scrolledTo; // chosen first, to scroll the table there
+        int chosen;
+        bool atTop; // the newest run comes into view there
+    };
+    for (const Case& c : {Case{"Taro", 0, 0, true}, Case{"Jiro", 50, 45, false}}) {
+        SCOPED_TRACE(c.player);
+        {
+            TRunStore store((Dir() / "history.db").string(), 1000);
+            for (int n = 0; n < 60; ++n) {
+                TRun run;
+                run.Player = c.player;
+                run.FinishedAt = fakes.wallClock - 3600000 + n;
+                for (int i = 1; i < 26; ++i)
+                    run.Times[i] = run.Times[i - 1] + 100 + n;
+                store.Append(run);
+            }
+        }
+        auto& w = MakeWindow();
+        PlayAs(c.player, {});
+        w.mnProgress->Click();
+        TProgressWindow* window = Peer().ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        window->ChooseRow(c.scrolledTo);
+        window->ChooseRow(c.chosen);
+        const int top = window->TopRow();
+        ASSERT_EQ(top == 0, c.atTop);
+
+        ReachReady();
+        Play(100);
+        ASSERT_EQ(window->RowCount(), 61);
+        EXPECT_EQ(window->ChosenRow(), c.chosen + 1) << "the same run stays chosen";
+        EXPECT_EQ(window->TopRow(), c.atTop ? 0 : top + 1);
+    }
+}
+
 } // namespace

@@ -39,6 +39,7 @@ const char* const kTabs[5] = {
     QT_TRANSLATE_NOOP("history", "成績"), QT_TRANSLATE_NOOP("history", "区間"),
     QT_TRANSLATE_NOOP("history", "キーボード"), QT_TRANSLATE_NOOP("history", "誤打"),
     QT_TRANSLATE_NOOP("history", "記録")};
+constexpr int kRunsTab = 4;
 const char* const kRunSeconds = QT_TRANSLATE_NOOP("history", "タイム (秒)");
 const char* const kBest = QT_TRANSLATE_NOOP("history", "最短記録");
 const char* const kAverage = QT_TRANSLATE_NOOP("history", "直近10回の平均");
@@ -195,7 +196,7 @@ class TProgressWidget : public QWidget {
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->horizontalHeader()->setStretchLastSection(true);
-        table_->setAccessibleName(Text(kTabs[4]));
+        table_->setAccessibleName(Text(kTabs[kRunsTab]));
         auto* replay = new QPushButton(Text(kReplay));
         replay->setAccessibleName(Text(kReplay));
         auto* exportCsv = new QPushButton(Text(kExport));
@@ -207,7 +208,7 @@ class TProgressWidget : public QWidget {
         runsLayout->addWidget(table_, 1);
         runsLayout->addLayout(buttons);
         connect(exportCsv, &QPushButton::clicked, this, [this] { Export(); });
-        tabs_->addTab(runs, Text(kTabs[4]));
+        tabs_->addTab(runs, Text(kTabs[kRunsTab]));
 
         connect(replay, &QPushButton::clicked, this, [this] {
             if (const int chosen = ChosenRow(); chosen >= 0)
@@ -259,7 +260,12 @@ class TProgressWidget : public QWidget {
         return chosen.isEmpty() ? -1 : chosen.first().row();
     }
 
-    void ChooseRow(int row) { table_->selectRow(row); }
+    // As the player chooses it: on the runs' tab.
+    void ChooseRow(int row) {
+        tabs_->setCurrentIndex(kRunsTab);
+        table_->selectRow(row);
+    }
+    int TopRow() const { return table_->rowAt(0); }
 
     std::vector<std::string> Players() const {
         std::vector<std::string> names;
@@ -519,6 +525,10 @@ int TProgressWindow::ChosenRow() const {
 
 void TProgressWindow::ChooseRow(int row) {
     widget_->ChooseRow(row);
+}
+
+int TProgressWindow::TopRow() const {
+    return widget_->TopRow();
 }
 
 std::string TProgressWindow::Cell(int row, int column) const {

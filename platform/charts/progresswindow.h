@@ -81,6 +81,7 @@ class TProgressWindow {
     std::vector<std::string> Players() const; // UTF-8, as the choice offers them
     int ChosenRow() const;                    // -1 when none is
     void ChooseRow(int row);
+    int TopRow() const;                          // the first row in view
     std::string Cell(int row, int column) const; // UTF-8
     void ReplayRow(int row);
     void Export();
