@@ -32,7 +32,10 @@ void THistory::Flush() {
         // stays read only on this connection after the user has fixed it.
         store_.reset();
         Tell(e.Fault() == TStoreFault::NotADatabase ? TTrouble::Refused : TTrouble::Unwritable);
+        return;
     }
+    if (OnWritten)
+        OnWritten();
 }
 
 std::optional<int64_t> THistory::CountRuns(const std::string& player) {

@@ -2,6 +2,7 @@
 // The game's side of the runs kept: a run is kept in memory first and written
 // when the file can take it, so a busy, full or read-only file loses nothing
 // while the game goes on. Each kind of trouble is told once.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class THistory {
     // Writes every run kept, oldest first; tells the user once what stopped it.
     void Flush();
     size_t Pending() const { return pending_.size(); }
+    // Told when Flush has written runs, so what shows them can read again.
+    std::function<void()> OnWritten;
 
     // Stored and kept runs of the player; nullopt when the file cannot be read.
     std::optional<int64_t> CountRuns(const std::string& player);

@@ -56,17 +56,59 @@ void TMainWindow::ShowProgress(const std::string& player) {
     TRunStore* store = History->Reader();
     if (!store)
         return;
-    ProgressPlayers = PlayersWithRuns(*store);
-    if (std::find(ProgressPlayers.begin(), ProgressPlayers.end(), player) == ProgressPlayers.end())
-        ProgressPlayers.insert(ProgressPlayers.begin(), player);
-    const TProgress progress = LoadProgress(*store, player, ChartPoints);
+    const TProgressView view = ReadProgress(*store, player);
+    if (!ProgressWindow) {
+        ProgressWindow = std::make_unique<TProgressWindow>(*this);
+        ProgressWindow->OnPlayerChosen = [this](int index) {
+            // The choice as it was shown: a refresh may have shortened it since.
+            if (index >= 0 && static_cast<size_t>(index) < ProgressPlayers.size())
+                ShowProgress(ProgressPlayers[static_cast<size_t>(index)]);
+        };
+        ProgressWindow->OnReplay = [this](int64_t id) { ReplayRun(id); };
+        ProgressWindow->OnExport = [this] { ExportShownRuns(); };
+        History->OnWritten = [this] { RefreshProgress(); };
+    }
+    ProgressWindow->Show(view);
+}
+
+// An open window reads again what it shows once runs are written or a player
+// deleted; a closed one costs nothing. A deleted player gives way to the first
+// player left, and with no one left the window closes.
+void TMainWindow::RefreshProgress(const std::string& deleted) {
+    if (!ProgressWindow || !ProgressWindow->Visible())
+        return;
+    TRunStore* store = History->Opened();
+    try {
+        std::string player = ProgressPlayer;
+        if (store && player == deleted) {
+            const std::vector<std::string> left = PlayersWithRuns(*store);
+            player = left.empty() ? std::string() : left.front();
+        }
+        if (!store || player.empty()) {
+            ProgressWindow->Close();
+            return;
+        }
+        ProgressWindow->Refresh(ReadProgress(*store, player));
+    } catch (const EStoreError&) {
+        // Shown as it was; opened again, the window reads the file afresh.
+    }
+}
+
+// The player's runs as the window shows them, the player among the players
+// with runs to choose from.
+TProgressView TMainWindow::ReadProgress(TRunStore& store, const std::string& player) {
+    std::vector<std::string> players = PlayersWithRuns(store);
+    if (std::find(players.begin(), players.end(), player) == players.end())
+        players.insert(players.begin(), player);
+    const TProgress progress = LoadProgress(store, player, ChartPoints);
+    // Only what was read whole: the choice and what it offers stay together.
+    ProgressPlayers = players;
     ProgressPlayer = player;
 
     TProgressView view;
-    view.Players = ProgressPlayers;
+    view.Players = players;
     view.CurrentPlayer =
-        static_cast<int>(std::find(ProgressPlayers.begin(), ProgressPlayers.end(), player) -
-                         ProgressPlayers.begin());
+        static_cast<int>(std::find(players.begin(), players.end(), player) - players.begin());
     for (const TProgressPoint& p : progress.Points)
         view.Points.push_back(
             {p.FinishedAt, p.RunMs / 1000.0, p.BestMs / 1000.0, p.AverageMs / 1000.0, p.Mistypes});
@@ -106,15 +148,7 @@ void TMainWindow::ShowProgress(const std::string& player) {
                                           speed ? SecondsText(*speed) : std::string(NoSpeedText)};
     };
 
-    if (!ProgressWindow) {
-        ProgressWindow = std::make_unique<TProgressWindow>(*this);
-        ProgressWindow->OnPlayerChosen = [this](int index) {
-            ShowProgress(ProgressPlayers.at(static_cast<size_t>(index)));
-        };
-        ProgressWindow->OnReplay = [this](int64_t id) { ReplayRun(id); };
-        ProgressWindow->OnExport = [this] { ExportShownRuns(); };
-    }
-    ProgressWindow->Show(view);
+    return view;
 }
 
 // The shown player's runs as the command line's export writes them.

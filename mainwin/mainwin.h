@@ -16,6 +16,8 @@
 
 class THistory;
 class TProgressWindow;
+class TRunStore;
+struct TProgressView;
 
 enum TGameState : int32_t {
     gsEntry = 0,
@@ -122,6 +124,8 @@ class TMainWindow : public TForm {
     void KeepRun();
     TDeletion AskDeletion(const std::string& name);
     void ShowProgress(const std::string& player);
+    TProgressView ReadProgress(TRunStore& store, const std::string& player);
+    void RefreshProgress(const std::string& deleted = {});
     void ReplayRun(int64_t id);
     void ExportShownRuns();
 

@@ -88,6 +88,7 @@ void TMainWindow::DeleteClick(TObject*) {
     DeletePlayer(name.c_str());
     if (deletion == TDeletion::WithRuns)
         History->DeletePlayer(name);
+    RefreshProgress(name);
 }
 
 void TMainWindow::mnChangePlayerClick(TObject*) {

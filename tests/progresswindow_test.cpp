@@ -52,6 +52,22 @@ class ProgressWindowTest : public WindowTest {
             Key(VkLetter(letter));
         }
     }
+    // Registers the player and plays a game at each pace.
+    void PlayAs(const char* name, std::initializer_list<uint32_t> paces) {
+        Window().NewEntry->SetTextUtf8(name);
+        Window().Enter->Click();
+        for (uint32_t pace : paces) {
+            ReachReady();
+            fakes.wallClock += 60000;
+            Play(pace);
+            Window().mnStartVexo->Click();
+        }
+    }
+    void ChooseInTheList(const std::string& name) {
+        for (int i = 0; i < Window().PlayerList->Count(); ++i)
+            if (Window().PlayerList->Item(i) == name)
+                Window().PlayerList->SetItemIndex(i);
+    }
 };
 
 TEST_F(ProgressWindowTest, TheMenuCommandFollowsTheVersionAndIsEnabledWithThePlayerCommands) {
@@ -158,6 +174,98 @@ TEST_F(ProgressWindowTest, ShowsThePlayersRunsAndReplaysAChosenOneOnTheResultsSc
     window->ReplayRow(0);
     EXPECT_EQ(Peer().GameState(), gsEntry) << "no replay on the selection panel";
     EXPECT_TRUE(w.EntryPanel->Visible());
+}
+
+TEST_F(ProgressWindowTest, AnOpenWindowShowsARunTheMomentItIsKeptAndKeepsTheChosenRun) {
+    auto& w = MakeWindow();
+    PlayAs("Taro", {100, 80});
+    w.mnProgress->Click();
+    TProgressWindow* window = Peer().ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->RowCount(), 2);
+    window->ChooseRow(1);
+
+    ReachReady();
+    Play(120, 'F', 'G');
+    EXPECT_TRUE(window->Visible());
+    ASSERT_EQ(window->RowCount(), 3) << "the run just kept is in the table";
+    EXPECT_EQ(window->Cell(0, 1), "3.000");
+    EXPECT_EQ(window->Cell(0, 2), "1");
+    EXPECT_EQ(window->ChosenRow(), 2) << "the chosen run stays chosen, a row down";
+    EXPECT_EQ(window->Cell(2, 1), "2.500");
+    EXPECT_NE(window->AccessibleText(0).find("3 回"), std::string::npos);
+    EXPECT_EQ(window->AccessibleText(3), "F > G: 1\n");
+    EXPECT_TRUE(fakes.boxes.empty());
+}
+
+TEST_F(ProgressWindowTest, ADeletedPlayerLeavesTheOpenWindowsChoiceAndTheLastOneClosesIt) {
+    MakeWindow();
+    PlayAs("Taro", {100});
+    Window().mnChangePlayer->Click();
+    PlayAs("Hanako", {80, 90});
+    auto& w = MakeWindow(); // the list shows the players the file holds at start
+    ChooseInTheList("Hanako");
+    w.Enter->Click();
+    w.mnProgress->Click();
+    TProgressWindow* window = Peer().ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Players(), (std::vector<std::string>{"Hanako", "Taro"}));
+    const auto offered = static_cast<int>(window->Players().size());
+
+    w.mnChangePlayer->Click();
+    ChooseInTheList("Hanako");
+    fakes.answers = {TBoxAnswer::Yes};
+    w.Delete->Click();
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(window->Players(), std::vector<std::string>{"Taro"});
+    ASSERT_EQ(window->RowCount(), 1) << "the first player left is shown";
+    EXPECT_EQ(window->Cell(0, 1), "2.500");
+    window->OnPlayerChosen(offered - 1); // as the choice offered before the deletion
+    EXPECT_EQ(window->Players(), std::vector<std::string>{"Taro"});
+    EXPECT_EQ(fakes.boxes.size(), 1u) << "only the question, no error";
+
+    ChooseInTheList("Taro");
+    fakes.answers = {TBoxAnswer::Yes};
+    w.Delete->Click();
+    EXPECT_FALSE(window->Visible()) << "no player left to show";
+}
+
+TEST_F(ProgressWindowTest, ARunKeptWhileTheWindowIsOpenKeepsTheRunsInViewWhereTheyWere) {
+    struct Case {
+        const char* player;
+        int scrolledTo; // chosen first, to scroll the table there
+        int chosen;
+        bool atTop; // the newest run comes into view there
+    };
+    for (const Case& c : {Case{"Taro", 0, 0, true}, Case{"Jiro", 50, 45, false}}) {
+        SCOPED_TRACE(c.player);
+        {
+            TRunStore store((Dir() / "history.db").string(), 1000);
+            for (int n = 0; n < 60; ++n) {
+                TRun run;
+                run.Player = c.player;
+                run.FinishedAt = fakes.wallClock - 3600000 + n;
+                for (int i = 1; i < 26; ++i)
+                    run.Times[i] = run.Times[i - 1] + 100 + n;
+                store.Append(run);
+            }
+        }
+        auto& w = MakeWindow();
+        PlayAs(c.player, {});
+        w.mnProgress->Click();
+        TProgressWindow* window = Peer().ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        window->ChooseRow(c.scrolledTo);
+        window->ChooseRow(c.chosen);
+        const int top = window->TopRow();
+        ASSERT_EQ(top == 0, c.atTop);
+
+        ReachReady();
+        Play(100);
+        ASSERT_EQ(window->RowCount(), 61);
+        EXPECT_EQ(window->ChosenRow(), c.chosen + 1) << "the same run stays chosen";
+        EXPECT_EQ(window->TopRow(), c.atTop ? 0 : top + 1);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +39,7 @@ const char* const kTabs[5] = {
     QT_TRANSLATE_NOOP("history", "成績"), QT_TRANSLATE_NOOP("history", "区間"),
     QT_TRANSLATE_NOOP("history", "キーボード"), QT_TRANSLATE_NOOP("history", "誤打"),
     QT_TRANSLATE_NOOP("history", "記録")};
+constexpr int kRunsTab = 4;
 const char* const kRunSeconds = QT_TRANSLATE_NOOP("history", "タイム (秒)");
 const char* const kBest = QT_TRANSLATE_NOOP("history", "最短記録");
 const char* const kAverage = QT_TRANSLATE_NOOP("history", "直近10回の平均");
@@ -194,7 +196,7 @@ class TProgressWidget : public QWidget {
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->horizontalHeader()->setStretchLastSection(true);
-        table_->setAccessibleName(Text(kTabs[4]));
+        table_->setAccessibleName(Text(kTabs[kRunsTab]));
         auto* replay = new QPushButton(Text(kReplay));
         replay->setAccessibleName(Text(kReplay));
         auto* exportCsv = new QPushButton(Text(kExport));
@@ -206,12 +208,11 @@ class TProgressWidget : public QWidget {
         runsLayout->addWidget(table_, 1);
         runsLayout->addLayout(buttons);
         connect(exportCsv, &QPushButton::clicked, this, [this] { Export(); });
-        tabs_->addTab(runs, Text(kTabs[4]));
+        tabs_->addTab(runs, Text(kTabs[kRunsTab]));
 
         connect(replay, &QPushButton::clicked, this, [this] {
-            const QModelIndexList chosen = table_->selectionModel()->selectedRows();
-            if (!chosen.isEmpty())
-                Replay(chosen.first().row());
+            if (const int chosen = ChosenRow(); chosen >= 0)
+                Replay(chosen);
         });
         connect(players_, &QComboBox::activated, this, [this](int index) {
             if (window_.OnPlayerChosen)
@@ -222,6 +223,58 @@ class TProgressWidget : public QWidget {
     }
 
     void Fill(const TProgressView& view) {
+        FillAll(view);
+        if (view.RunCount > 0)
+            table_->selectRow(0);
+    }
+
+    // The runs are newest first: the runs added since push the chosen one
+    // and those in view down by as many rows.
+    void Refill(const TProgressView& view) {
+        const int chosen = ChosenRow();
+        const TProgressView::Row* run = chosen < 0 ? nullptr : model_.Row(chosen);
+        const bool wasChosen = run != nullptr;
+        const int64_t chosenId = run ? run->Id : 0;
+        const auto added = static_cast<int>(view.RunCount - model_.rowCount({}));
+        const int top = table_->verticalScrollBar()->value();
+        FillAll(view);
+        table_->doItemsLayout();
+        const int moved = chosen + added;
+        const TProgressView::Row* same = wasChosen && moved >= 0 ? model_.Row(moved) : nullptr;
+        if (!same || same->Id != chosenId) {
+            // Another player's runs, or none chosen: as when the window opens.
+            if (view.RunCount > 0)
+                table_->selectRow(0);
+            table_->verticalScrollBar()->setValue(0);
+            return;
+        }
+        table_->selectionModel()->setCurrentIndex(model_.index(moved, 0),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        // At the top the newest run comes into view; further down the same runs stay.
+        table_->verticalScrollBar()->setValue(top == 0 ? 0 : top + added);
+    }
+
+    int ChosenRow() const {
+        const QModelIndexList chosen = table_->selectionModel()->selectedRows();
+        return chosen.isEmpty() ? -1 : chosen.first().row();
+    }
+
+    // As the player chooses it: on the runs' tab.
+    void ChooseRow(int row) {
+        tabs_->setCurrentIndex(kRunsTab);
+        table_->selectRow(row);
+    }
+    int TopRow() const { return table_->rowAt(0); }
+
+    std::vector<std::string> Players() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < players_->count(); ++i)
+            names.push_back(players_->itemText(i).toStdString());
+        return names;
+    }
+
+    void FillAll(const TProgressView& view) {
         players_->clear();
         for (const std::string& name : view.Players)
             players_->addItem(FromCp932(name));
@@ -231,8 +284,6 @@ class TProgressWidget : public QWidget {
         FillKeyboard(view);
         FillConfusions(view);
         model_.SetRuns(view);
-        if (view.RunCount > 0)
-            table_->selectRow(0);
     }
 
     void Replay(int row) {
@@ -444,6 +495,10 @@ void TProgressWindow::Show(const TProgressView& view) {
     widget_->activateWindow();
 }
 
+void TProgressWindow::Refresh(const TProgressView& view) {
+    widget_->Refill(view);
+}
+
 bool TProgressWindow::Visible() const {
     return widget_->isVisible();
 }
@@ -458,6 +513,22 @@ std::string TProgressWindow::AccessibleText(int tab) const {
 
 int TProgressWindow::RowCount() const {
     return widget_->model_.rowCount({});
+}
+
+std::vector<std::string> TProgressWindow::Players() const {
+    return widget_->Players();
+}
+
+int TProgressWindow::ChosenRow() const {
+    return widget_->ChosenRow();
+}
+
+void TProgressWindow::ChooseRow(int row) {
+    widget_->ChooseRow(row);
+}
+
+int TProgressWindow::TopRow() const {
+    return widget_->TopRow();
 }
 
 std::string TProgressWindow::Cell(int row, int column) const {

@@ -63,6 +63,9 @@ class TProgressWindow {
 
     // Fills the window and shows it, or raises it when it is open already.
     void Show(const TProgressView& view);
+    // Fills the open window again where it stands: it takes no focus, and the
+    // chosen run stays chosen with the runs in view, new runs coming on top.
+    void Refresh(const TProgressView& view);
     bool Visible() const;
     void Close();
 
@@ -75,6 +78,10 @@ class TProgressWindow {
     // table, and choosing a run and replaying it.
     std::string AccessibleText(int tab) const; // UTF-8
     int RowCount() const;
+    std::vector<std::string> Players() const; // UTF-8, as the choice offers them
+    int ChosenRow() const;                    // -1 when none is
+    void ChooseRow(int row);
+    int TopRow() const;                          // the first row in view
     std::string Cell(int row, int column) const; // UTF-8
     void ReplayRow(int row);
     void Export();

@@ -2,8 +2,9 @@
 # The progress window as a player and a screen reader use it, through the real
 # binary: three games (the second with a mistype), then "成績グラフ" lists the
 # three runs and the mistype, replays the second run on the results screen as
-# it was played, exports every field of every run as played, and deleting the
-# player takes the player and every run.
+# it was played, shows a fourth game played beside it at once, exports every
+# field of every run as played, and deleting the player takes the player and
+# every run.
 [ -n "${ZV_PRIVATE_BUS:-}" ] || exec env ZV_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
 source "$(dirname "$0")/lib.sh"
 atspi() { /usr/bin/python3 "$(dirname "$0")/atspi.py" "$game" "$@"; }
@@ -116,6 +117,18 @@ poll 100 screen_is '^A キーでスタート$' || fail "the space bar after the 
 say "the replay read and ended as game 2 did; the space bar started a new game"
 passed=$((passed + 1))
 
+# A fourth game beside the open window: its run is in the table the moment it
+# is kept, and the game keeps the keyboard.
+play 4
+table_has_four() { atspi rows '記録' >"$work/rows" 2>/dev/null && [ "$(wc -l <"$work/rows")" -eq 4 ]; }
+poll 100 table_has_four || fail "after game 4 the open window's runs table reads '$(cat "$work/rows")'"
+[ "$(head -n 1 "$work/rows" | cut -d'|' -f2,3)" = "$(run_cells 4)" ] ||
+    fail "the runs table reads '$(cat "$work/rows")', game 4 not on top"
+xdotool key space
+poll 100 screen_is '^A キーでスタート$' || fail "the space bar after game 4: '$(cat "$work/screen")'"
+say "game 4 showed in the open window at once; the space bar still went to the game"
+passed=$((passed + 1))
+
 # expected_line N MOMENT: game N's line of the CSV from what its results read.
 ms() { echo $((10#${1/./})); }
 expected_line() {
@@ -132,14 +145,14 @@ click 'page tab' '記録'
 click 'push button' 'CSV に書き出す'
 # The dialog suggests runs.csv in the working folder.
 click 'push button' '保存(S)'
-csv_written() { [ "$({ wc -l <"$work/game/runs.csv"; } 2>/dev/null)" = 4 ]; }
+csv_written() { [ "$({ wc -l <"$work/game/runs.csv"; } 2>/dev/null)" = 5 ]; }
 poll 100 csv_written || fail "runs.csv was not written: $(cat "$work/game/runs.csv" 2>&1)"
 cli=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs Taro) || fail "the command line export failed"
 [ "$cli" = "$(cat "$work/game/runs.csv")" ] || fail "the window exported '$(cat "$work/game/runs.csv")', the command line '$cli'"
 header="player,finished_at,run_ms,mistypes,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z"
 mapfile -t moments < <(tail -n +2 "$work/game/runs.csv" | cut -d, -f2)
 expected=$header
-for n in 1 2 3; do
+for n in 1 2 3 4; do
     moment=${moments[n - 1]:-}
     [[ $moment =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z$ ]] ||
         fail "run $n ended at '$moment', not a moment in ISO 8601 UTC"
@@ -152,7 +165,7 @@ done
 $cli
 not what was played:
 $expected"
-say "the window and the command line export every field of the three runs as played, oldest first"
+say "the window and the command line export every field of the four runs as played, oldest first"
 passed=$((passed + 1))
 
 # Deleting Taro asks first, his runs counted; Yes takes him and his runs. The
@@ -163,11 +176,11 @@ start_game "$work/game"
 wait_window
 click 'list item' 'Taro'
 click 'push button' '削除'
-asked() { atspi names label | grep -qxF '「Taro」と記録 3 回分を削除しますか？'; }
+asked() { atspi names label | grep -qxF '「Taro」と記録 4 回分を削除しますか？'; }
 poll 100 asked || fail "no question before deleting Taro: $(atspi names label | tr '\n' '/')"
 click 'push button' 'はい'
 gone() {
-    atspi names label >"$work/labels" && ! grep -qxF '「Taro」と記録 3 回分を削除しますか？' "$work/labels" &&
+    atspi names label >"$work/labels" && ! grep -qxF '「Taro」と記録 4 回分を削除しますか？' "$work/labels" &&
         atspi names 'list item' >"$work/items" && ! grep -qxF 'Taro' "$work/items"
 }
 poll 100 gone || fail "Taro is still listed after the deletion"
