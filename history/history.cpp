@@ -44,7 +44,9 @@ std::optional<int64_t> THistory::CountRuns(const std::string& player) {
         kept += run.Player == player;
     try {
         return Store().CountRuns(player) + kept;
-    } catch (const EStoreError&) {
+    } catch (const EStoreError& e) {
+        if (e.Fault() == TStoreFault::NotADatabase)
+            return kept;
         return std::nullopt;
     }
 }
@@ -60,13 +62,14 @@ TRunStore* THistory::Reader() {
 }
 
 bool THistory::DeletePlayer(const std::string& player) {
-    std::erase_if(pending_, [&](const TRun& run) { return run.Player == player; });
     try {
         Store().DeletePlayer(player);
-        return true;
-    } catch (const EStoreError&) {
-        return false;
+    } catch (const EStoreError& e) {
+        if (e.Fault() != TStoreFault::NotADatabase)
+            return false;
     }
+    std::erase_if(pending_, [&](const TRun& run) { return run.Player == player; });
+    return true;
 }
 
 // Opened on first need, and again after a refusal: the user may have moved

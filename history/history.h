@@ -29,7 +29,9 @@ class THistory {
     // Told when Flush has written runs, so what shows them can read again.
     std::function<void()> OnWritten;
 
-    // Stored and kept runs of the player; nullopt when the file cannot be read.
+    // Stored and kept runs of the player; only the kept ones when the file is
+    // refused (none of the game's runs are in it); nullopt when it cannot be
+    // read now.
     std::optional<int64_t> CountRuns(const std::string& player);
     // The store with every kept run written to it, for reading; nullptr (and
     // the user told) when it cannot be opened.
@@ -37,8 +39,10 @@ class THistory {
     // The store as it is open now, for reading more of what Reader gave,
     // without writing or telling anything; nullptr when it is not open.
     TRunStore* Opened() { return store_.get(); }
-    // Forgets the player's runs, stored and kept; false when the file refused.
+    // Forgets the player's runs, stored and kept; false, with nothing
+    // forgotten, when the file cannot be written now.
     bool DeletePlayer(const std::string& player);
+    const std::string& FileName() const { return fileName_; }
 
   private:
     enum class TTrouble { None, Refused, Unwritable };

@@ -25,11 +25,22 @@ void TMainWindow::KeepRun() {
 }
 
 TMainWindow::TDeletion TMainWindow::AskDeletion(const std::string& name) {
-    // Without a readable history there are no runs to ask about.
+    // Deleting the player while the history is locked would leave his runs behind.
     const std::optional<int64_t> runs = History->CountRuns(name);
-    if (!runs || *runs == 0)
+    if (!runs) {
+        Application->MessageBox(HistoryNotDeletedText(name, History->FileName()), HistoryCaption());
+        return TDeletion::Cancel;
+    }
+    if (*runs == 0)
         return TDeletion::PlayerOnly;
     return Application->AskYesNo(DeleteWithRunsQuestion(name, *runs), Application->Title, false)
                ? TDeletion::WithRuns
                : TDeletion::Cancel;
+}
+
+bool TMainWindow::DeleteRuns(const std::string& name) {
+    if (History->DeletePlayer(name))
+        return true;
+    Application->MessageBox(HistoryNotDeletedText(name, History->FileName()), HistoryCaption());
+    return false;
 }

@@ -51,3 +51,12 @@ std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs) {
     text.replace(text.find("%2"), 2, std::to_string(runs));
     return Arg(text, name);
 }
+
+std::string HistoryNotDeletedText(const std::string& name, const std::string& fileName) {
+    std::string text =
+        Tr("history", "「%1」の記録を「%2」から削除できません（ほかのプログラムによるロック、"
+                      "フォルダーの書き込み許可、ディスクの空きを確かめてください）。"
+                      "プレイヤーは削除していません。");
+    text.replace(text.find("%2"), 2, fileName);
+    return Arg(text, name);
+}

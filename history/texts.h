@@ -18,3 +18,5 @@ std::string ExportCaption();
 std::string ExportFailedText(const std::string& fileName);
 // Asked before a player with runs is deleted.
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs);
+// The file could not be read or written: neither the player nor the runs are deleted.
+std::string HistoryNotDeletedText(const std::string& name, const std::string& fileName);

@@ -123,6 +123,8 @@ class TMainWindow : public TForm {
     void NoteMistype(uint16_t key, uint32_t now);
     void KeepRun();
     TDeletion AskDeletion(const std::string& name);
+    // The player's runs deleted, or the user told why not.
+    bool DeleteRuns(const std::string& name);
     void ShowProgress(const std::string& player);
     TProgressView ReadProgress(TRunStore& store, const std::string& player);
     void RefreshProgress(const std::string& deleted = {});

@@ -84,10 +84,11 @@ void TMainWindow::DeleteClick(TObject*) {
     const TDeletion deletion = AskDeletion(name);
     if (deletion == TDeletion::Cancel)
         return;
+    // The runs first: a player whose runs could not go stays, to be deleted again.
+    if (deletion == TDeletion::WithRuns && !DeleteRuns(name))
+        return;
     PlayerList->DeleteItem(selected);
     DeletePlayer(name.c_str());
-    if (deletion == TDeletion::WithRuns)
-        History->DeletePlayer(name);
     RefreshProgress(name);
 }
 

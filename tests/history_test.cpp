@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "history/history.h"
 #include "history/runstore.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
@@ -132,6 +133,47 @@ TEST_F(HistoryTest, DeletingAPlayerWithRunsAsksFirstAndYesDeletesTheRunsToo) {
         if (!c.deleted) {
             EXPECT_EQ(Bytes(DataFile()), before);
         }
+    }
+}
+
+TEST_F(HistoryTest, AHistoryLockedByAnotherCopyDeletesNeitherThePlayerNorHisRuns) {
+    struct Case {
+        const char* what;
+        const char* lock;
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"the runs cannot even be counted", "BEGIN EXCLUSIVE", false},
+        {"counted, asked, then not deleted", "BEGIN IMMEDIATE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(DataFile());
+        std::filesystem::remove(HistoryFile());
+        MakeWindow();
+        Register("Taro");
+        Type('Z', 100);
+        MakeWindow();
+        Peer().History() = std::make_unique<THistory>(HistoryFileName, 50); // not 2 s a wait
+        const std::string before = Bytes(DataFile());
+        fakes.boxes.clear();
+        fakes.answers = {TBoxAnswer::Yes};
+
+        TDatabase other(HistoryFile(), TOpenMode::ReadWriteCreate, 0);
+        other.Execute(c.lock);
+        Window().PlayerList->SetItemIndex(0);
+        Window().Delete->Click();
+        other.Execute("COMMIT");
+
+        ASSERT_EQ(fakes.boxes.size(), c.asked ? 2u : 1u);
+        EXPECT_EQ(fakes.boxes[0].question, c.asked);
+        EXPECT_EQ(fakes.boxes.back().Utf8Text(),
+                  "「Taro」の記録を「history.db」から削除できません（ほかのプログラムによるロック、"
+                  "フォルダーの書き込み許可、ディスクの空きを確かめてください）。"
+                  "プレイヤーは削除していません。");
+        EXPECT_EQ(Window().PlayerList->Count(), 1);
+        EXPECT_EQ(Bytes(DataFile()), before);
+        EXPECT_EQ(TRunStore(HistoryFile(), 1000).CountRuns("Taro"), 1);
     }
 }
 

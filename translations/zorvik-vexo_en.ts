@@ -556,5 +556,9 @@
         <source>→</source>
         <translation>→</translation>
     </message>
+    <message>
+        <source>「%1」の記録を「%2」から削除できません（ほかのプログラムによるロック、フォルダーの書き込み許可、ディスクの空きを確かめてください）。プレイヤーは削除していません。</source>
+        <translation>The runs of "%1" cannot be deleted from "%2" (check for a lock held by another program, the folder's write permission and the free disk space). The player has not been deleted.</translation>
+    </message>
 </context>
 </TS>

@@ -36,6 +36,7 @@ class TMainWindowPeer {
     TPlayerRecord& Player() { return w_.Player; }
     TPlayerRecord* Ranking() { return w_.Ranking; }
     TProgressWindow* ProgressWindow() { return w_.ProgressWindow.get(); }
+    std::unique_ptr<THistory>& History() { return w_.History; }
 
     void StartGame() { w_.StartGame(); }
     void DrawPlayfield() { w_.DrawPlayfield(); }
