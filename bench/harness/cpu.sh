@@ -8,25 +8,35 @@ source "$(dirname "$0")/common.sh" "$1"
 windows=${CPU_WINDOWS:-3}
 seconds=${CPU_SECONDS:-30}
 
-main_ns() { read -r run _ </proc/"$game"/task/"$game"/schedstat && echo "$run"; }
-# wakes PID: how many times the threads of the process were put on a CPU.
-wakes() {
-    local total=0 f count
-    for f in /proc/"$1"/task/*/schedstat; do
-        read -r _ _ count <"$f" 2>/dev/null || continue
-        total=$((total + count))
+# sample: every thread of the game and of the sound server, "GROUP TID
+# NANOSECONDS_ON_CPU TIMES_PUT_ON_A_CPU", then the clock. Threads are told
+# apart, so that one ending within a window takes nothing off the others.
+sample() {
+    local group pid f run wait count
+    for group in game:"$game" sound:"$sound_pid"; do
+        pid=${group#*:}
+        for f in /proc/"$pid"/task/*/schedstat; do
+            read -r run wait count <"$f" 2>/dev/null || continue
+            f=${f%/schedstat}
+            echo "${group%%:*} ${f##*/} $run $count"
+        done
     done
-    echo "$total"
+    echo "clock - $(now_ns)"
 }
-sample() { echo "$(cpu_ns "$game") $(main_ns) $(cpu_ns "$sound_pid") $(wakes "$game") $(now_ns)"; }
 load() { cut -d' ' -f1 /proc/loadavg; }
 
-# share BEFORE AFTER: "total game main sound wakes_per_second" between two samples.
+# share BEFORE AFTER: "total game main sound game_wakes_per_second" between
+# two samples, shares of one core in per cent. A thread born in between counts
+# from nothing; one ended in between is not counted.
 share() {
-    awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); w = y[5] - x[5]
-        printf "%.2f %.2f %.2f %.2f %.2f\n", 100 * (y[1] - x[1] + y[3] - x[3]) / w,
-            100 * (y[1] - x[1]) / w, 100 * (y[2] - x[2]) / w, 100 * (y[3] - x[3]) / w,
-            1e9 * (y[4] - x[4]) / w }'
+    awk -v main="$game" 'FNR == NR { run[$1, $2] = $3; count[$1, $2] = $4; next }
+        $1 == "clock" { w = $3 - run["clock", "-"]; next }
+        { r = $3 - run[$1, $2]; c = $4 - count[$1, $2]
+          if (r < 0 || c < 0) { r = $3; c = $4 } # a thread number used again
+          ns[$1] += r; if ($1 == "game") { wakes += c; if ($2 == main) ns["main"] += r } }
+        END { printf "%.2f %.2f %.2f %.2f %.2f\n", 100 * (ns["game"] + ns["sound"]) / w,
+                  100 * ns["game"] / w, 100 * ns["main"] / w, 100 * ns["sound"] / w, 1e9 * wakes / w }' \
+        <(echo "$1") <(echo "$2")
 }
 # spread: the median, lowest and highest of each column of the lines read.
 spread() {
