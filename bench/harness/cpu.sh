@@ -62,7 +62,7 @@ waiting() {
     done
     read -ra s < <(printf '%s' "$lines" | spread)
     row "CPU while waiting: $1 (${windows}×${seconds} s windows)" "≤ 0.5 %" "${s[0]} % (${s[1]}–${s[2]})" \
-        "game ${s[3]} % (main thread ${s[6]} %, woken ${s[12]} times a second) + sound server ${s[9]} %; load average $(load)" \
+        "game ${s[3]} % (main thread ${s[6]} %, woken ${s[13]}–${s[14]} times a second) + sound server ${s[9]} %; load average $(load)" \
         "$(awk -v t="${s[2]}" 'BEGIN { print (t <= 0.5) ? "met" : "missed" }')"
 }
 
