@@ -12,11 +12,11 @@ seconds=${CPU_SECONDS:-30}
 # NANOSECONDS_ON_CPU TIMES_PUT_ON_A_CPU", then the clock. Threads are told
 # apart, so that one ending within a window takes nothing off the others.
 sample() {
-    local group pid f run wait count
+    local group pid f run count
     for group in game:"$game" sound:"$sound_pid"; do
         pid=${group#*:}
         for f in /proc/"$pid"/task/*/schedstat; do
-            read -r run wait count <"$f" 2>/dev/null || continue
+            read -r run _ count <"$f" 2>/dev/null || continue
             f=${f%/schedstat}
             echo "${group%%:*} ${f##*/} $run $count"
         done
