@@ -31,20 +31,35 @@ frame BM_SystemInfoFrame "the system information screen, queries included" 5
 printf '| SavePlayer with 256 players, wall time (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
     "$(median BM_SavePlayer256/real_time 3)"
 # The history: wall time (syncs and drawing are what costs), size per run.
-real_median() { # NAME: the median wall time in milliseconds
-    "$1/bench/benchmarks" --benchmark_filter="$2" --benchmark_repetitions=3 \
-        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-        awk -F, '/_median/ { t = $3; u = $5; gsub(/"/, "", u);
-          if (u == "us") t /= 1000; else if (u == "ns") t /= 1000000; printf "%.1f ", t }'
+history() { # FILTER: CSV lines "name,median wall ms,bytes per run" of the matching benchmarks
+    local out
+    out=$("$build/bench/benchmarks" --benchmark_filter="$1" --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null) ||
+        echo "frames.sh: the benchmarks $1 ended with status $?" >&2
+    echo "$out" | awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i ~ /bytes_per_run/) b = i; next }
+        $1 ~ /_median"?$/ { n = $1; gsub(/"/, "", n); sub(/\/(iterations|real_time).*/, "", n)
+          t = $3; u = $5; gsub(/"/, "", u)
+          if (u == "us") t /= 1000; else if (u == "ns") t /= 1000000; else if (u == "s") t *= 1000
+          printf "%s,%.1f,%s\n", n, t, (b ? $b : "") }'
 }
-append=$(real_median "$1" 'BM_HistoryAppendRun/')
-printf '| writing one run to history.db, syncs included (BM_HistoryAppendRun) | ≤ 5 ms | %s ms | — | %s |\n' \
+field() { # NAME COLUMN: one field of the history line of benchmark NAME
+    echo "$histories" | awk -F, -v n="$1" -v c="$2" '$1 == n { print $c }'
+}
+build=$1
+# Apart: the CSV report wants the same counters in every benchmark of a run.
+histories=$(history 'BM_HistoryAppendRun/'; history 'BM_HistoryOpenWindow/')
+append=$(field BM_HistoryAppendRun 2)
+printf '| writing one run to history.db, syncs included, wall time (BM_HistoryAppendRun) | ≤ 5 ms | %s ms | — | %s |\n' \
     "${append:-?}" "$(awk -v t="${append:-1e9}" 'BEGIN { print (t <= 5) ? "met" : "missed" }')"
-opened=($(real_median "$1" 'BM_HistoryOpenWindow'))
 limits=(150 300 1000)
-counts=(100 "10,000" "100,000")
+counts=(100 10000 100000)
+shown=(100 "10,000" "100,000")
 for i in 0 1 2; do
-    printf '| opening 成績グラフ on %s runs, first chart drawn (BM_HistoryOpenWindow) | ≤ %s ms | %s ms | — | %s |\n' \
-        "${counts[$i]}" "${limits[$i]}" "${opened[$i]:-?}" \
-        "$(awk -v t="${opened[$i]:-1e9}" -v l="${limits[$i]}" 'BEGIN { print (t <= l) ? "met" : "missed" }')"
+    name=BM_HistoryOpenWindow/${counts[$i]}
+    opened=$(field "$name" 2)
+    size=$(field "$name" 3)
+    printf '| opening 成績グラフ on %s runs, first chart drawn, wall time (%s) | ≤ %s ms | %s ms | history.db %s bytes a run | %s |\n' \
+        "${shown[$i]}" "$name" "${limits[$i]}" "${opened:-?}" \
+        "$(awk -v s="$size" 'BEGIN { printf (s == "" ? "?" : "%.0f"), s }')" \
+        "$(awk -v t="${opened:-1e9}" -v l="${limits[$i]}" 'BEGIN { print (t <= l) ? "met" : "missed" }')"
 done

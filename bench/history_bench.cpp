@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "bench/window.h"
@@ -34,28 +35,31 @@ BENCHMARK(BM_HistoryAppendRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening the progress window on a player with N runs, until its first chart
 // is drawn. The sizes share one file (the game's window keeps it open), each
-// with a player of its own.
+// with a player of its own, filled once: every repetition opens the same N runs.
 void BM_HistoryOpenWindow(benchmark::State& state) {
     const int64_t runs = state.range(0);
     const std::string player = "P" + std::to_string(runs);
     TMainWindowPeer& peer = BenchPeer();
-    const auto before =
-        std::filesystem::exists("history.db") ? std::filesystem::file_size("history.db") : 0;
-    {
-        TRunStore store("history.db", 2000);
-        // Filling fast: the syncs of a real write are measured above.
-        store.Database().Execute("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY");
-        for (int64_t n = 1; n <= runs; ++n)
-            store.Append(SampleRun(player, n));
-        store.Database().Execute("PRAGMA journal_mode=DELETE");
+    static std::map<int64_t, double> bytesPerRun;
+    if (!bytesPerRun.contains(runs)) {
+        const auto before =
+            std::filesystem::exists("history.db") ? std::filesystem::file_size("history.db") : 0;
+        {
+            TRunStore store("history.db", 2000);
+            // Filling fast: the syncs of a real write are measured above.
+            store.Database().Execute("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY");
+            for (int64_t n = 1; n <= runs; ++n)
+                store.Append(SampleRun(player, n));
+            store.Database().Execute("PRAGMA journal_mode=DELETE");
+        }
+        bytesPerRun[runs] = static_cast<double>(std::filesystem::file_size("history.db") - before) /
+                            static_cast<double>(runs);
     }
     for (auto _ : state) {
         peer.ShowProgress(player);
         peer.ProgressWindow()->DrawNow();
     }
-    state.counters["bytes_per_run"] =
-        static_cast<double>(std::filesystem::file_size("history.db") - before) /
-        static_cast<double>(runs);
+    state.counters["bytes_per_run"] = bytesPerRun[runs];
     peer.ProgressWindow()->Close();
 }
 BENCHMARK(BM_HistoryOpenWindow)

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "bench/window.h"
 #include "platform/forms/application.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {name, nullptr};
     Application->Initialize(qtArgc, qtArgv);
     benchmark::RunSpecifiedBenchmarks();
+    CloseBenchWindow();
     benchmark::Shutdown();
     return 0;
 }

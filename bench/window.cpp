@@ -52,11 +52,20 @@ std::unique_ptr<TMainWindow> MakeWindow() {
     return std::make_unique<TMainWindow>(nullptr);
 }
 
+// The window lives until CloseBenchWindow(), not until the program's statics
+// go: Qt's own statics made after it (the charts') would be gone by then.
+std::unique_ptr<TMainWindow> benchWindow;
+
 } // namespace
 
 TMainWindow& BenchWindow() {
-    static std::unique_ptr<TMainWindow> window = MakeWindow();
-    return *window;
+    if (!benchWindow)
+        benchWindow = MakeWindow();
+    return *benchWindow;
+}
+
+void CloseBenchWindow() {
+    benchWindow.reset();
 }
 
 // The canvas set up as a game sets it up.

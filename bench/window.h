@@ -45,6 +45,8 @@ class TMainWindowPeer {
 void InstallSilentSound();
 
 TMainWindow& BenchWindow();
+// Destroys the window while the application still runs; main calls it last.
+void CloseBenchWindow();
 TMainWindowPeer& BenchPeer();
 // A game of 26 keys with uneven gaps, as the results and the playfield show it.
 void SetPlayedGame(TMainWindowPeer& peer);
