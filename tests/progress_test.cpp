@@ -6,6 +6,7 @@
 #include "history/progress.h"
 #include "history/runstore.h"
 #include "platform/text/text.h"
+#include "support/history/oldschema.h"
 
 namespace {
 
@@ -105,20 +106,7 @@ TEST_F(ProgressTest, TheTimeLineBestAverageMediansSlowestIntervalsConfusionsAndR
 void WriteOldFile(const std::string& fileName, int version,
                   const std::vector<std::vector<int32_t>>& values) {
     TDatabase old(fileName, TOpenMode::ReadWriteCreate, 1000);
-    std::string letters;
-    for (char c = 'a'; c <= 'z'; ++c)
-        letters += std::string(", ") + c + " INTEGER NOT NULL";
-    old.Execute("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
-                " finished_at INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
-                " sound INTEGER NOT NULL, time_shown INTEGER NOT NULL,"
-                " needle INTEGER NOT NULL" +
-                letters +
-                ");"
-                "CREATE TABLE mistypes(run INTEGER NOT NULL, expected INTEGER NOT NULL,"
-                " pressed INTEGER NOT NULL, at_ms INTEGER NOT NULL);");
-    if (version >= 2)
-        old.Execute("CREATE INDEX runs_by_player ON runs(player, finished_at);"
-                    "CREATE INDEX mistypes_by_run ON mistypes(run);");
+    CreateOldSchema(old, version);
     int64_t id = 0;
     for (size_t player = 0; player < values.size(); ++player)
         for (const int32_t value : values[player]) {

@@ -22,6 +22,7 @@
 #include "history/runstore.h"
 #include "platform/text/text.h"
 #include "support/fakes.h"
+#include "support/history/oldschema.h"
 
 namespace {
 
@@ -225,22 +226,11 @@ TEST_F(RunStoreTest, ADamagedOrForeignFileIsRefusedAndLeftUntouched) {
 TEST_F(RunStoreTest, AFileOfVersionOneIsMigratedAndKeepsItsRuns) {
     {
         TDatabase old(fileName_, TOpenMode::ReadWriteCreate, 1000);
-        std::string letters;
-        for (char c = 'a'; c <= 'z'; ++c)
-            letters += std::string(", ") + c + " INTEGER NOT NULL";
+        CreateOldSchema(old, 1);
         std::string values;
         for (int i = 0; i < 26; ++i)
             values += ", " + std::to_string(i * 100);
-        old.Execute("CREATE TABLE runs(id INTEGER PRIMARY KEY, player BLOB NOT NULL,"
-                    " finished_at INTEGER NOT NULL, mistypes INTEGER NOT NULL,"
-                    " sound INTEGER NOT NULL, time_shown INTEGER NOT NULL,"
-                    " needle INTEGER NOT NULL" +
-                    letters +
-                    ");"
-                    "CREATE TABLE mistypes(run INTEGER NOT NULL, expected INTEGER NOT NULL,"
-                    " pressed INTEGER NOT NULL, at_ms INTEGER NOT NULL);"
-                    "INSERT INTO runs VALUES(1, CAST('Taro' AS BLOB), 42, 1, 1, 1, 0" +
-                    values +
+        old.Execute("INSERT INTO runs VALUES(1, CAST('Taro' AS BLOB), 42, 1, 1, 1, 0" + values +
                     ");"
                     "INSERT INTO mistypes VALUES(1, 67, 86, 250);"
                     "PRAGMA application_id=" +

@@ -5,11 +5,7 @@
 # whole game the play area reads the results, then the record and ranking.
 [ -n "${ZV_PRIVATE_BUS:-}" ] || exec env ZV_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
 source "$(dirname "$0")/lib.sh"
-atspi() { /usr/bin/python3 "$(dirname "$0")/atspi.py" "$game" "$@"; }
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_atspi
 start_x
 start_sound
 start_game "$work/game"

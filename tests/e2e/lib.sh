@@ -174,6 +174,15 @@ heard_soon() {
 
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lsan.supp:print_suppressions=0"
 
+# start_atspi: an accessibility bus on the scenario's private session bus,
+# every Qt program speaking to it, and atspi ARGS... to read the game's tree.
+start_atspi() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+    pids+=($!)
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+atspi() { /usr/bin/python3 "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/atspi.py" "$game" "$@"; }
+
 # start_game DIR: the game in working directory DIR (made and given bomb.wav
 # and the help files if new); sets $game to its process id.
 start_game() {

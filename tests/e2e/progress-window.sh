@@ -7,11 +7,7 @@
 # every run.
 [ -n "${ZV_PRIVATE_BUS:-}" ] || exec env ZV_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
 source "$(dirname "$0")/lib.sh"
-atspi() { /usr/bin/python3 "$(dirname "$0")/atspi.py" "$game" "$@"; }
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_atspi
 # Room for the progress window beside the game's: the play area is compared
 # picture by picture, and nothing may cover it.
 start_x 2560x1440x24
