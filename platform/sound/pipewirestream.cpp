@@ -79,7 +79,8 @@ class TNativeStream final : public TPipeWireStream {
         if (!context_)
             return;
         Lock();
-        sleepTimer_ = pw_loop_add_timer(pw_thread_loop_get_loop(loop_), &TNativeStream::OnSleepTime, this);
+        sleepTimer_ =
+            pw_loop_add_timer(pw_thread_loop_get_loop(loop_), &TNativeStream::OnSleepTime, this);
         if (pw_thread_loop_start(loop_) == 0)
             Connect();
         Unlock();
@@ -142,8 +143,8 @@ class TNativeStream final : public TPipeWireStream {
 
     void OpenStream() {
         pw_properties* props = pw_properties_new(
-            PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Game",
-            PW_KEY_APP_NAME, "Zorvik Vexo", PW_KEY_NODE_LATENCY, Period, nullptr);
+            PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE,
+            "Game", PW_KEY_APP_NAME, "Zorvik Vexo", PW_KEY_NODE_LATENCY, Period, nullptr);
         stream_ = pw_stream_new(core_, "bomb", props);
         if (!stream_)
             return;
@@ -151,11 +152,13 @@ class TNativeStream final : public TPipeWireStream {
         uint8_t buffer[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
         spa_audio_info_raw info = AudioInfo(wave_);
-        const spa_pod* params[] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
+        const spa_pod* params[] = {
+            spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
         // Asleep until the first hit.
         awake_ = false;
-        const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_INACTIVE |
-                                                        PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
+        const auto flags =
+            static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_INACTIVE |
+                                         PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
         if (pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0)
             broken_ = true;
     }
@@ -192,7 +195,8 @@ class TNativeStream final : public TPipeWireStream {
     }
 
     void SleepIn(uint64_t ns) {
-        timespec value{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        timespec value{static_cast<time_t>(ns / 1'000'000'000),
+                       static_cast<long>(ns % 1'000'000'000)};
         pw_loop_update_timer(pw_thread_loop_get_loop(loop_), sleepTimer_, &value, nullptr, false);
     }
 
@@ -266,7 +270,8 @@ class TNativeStream final : public TPipeWireStream {
             s.asked_ = true;
     }
 
-    static void OnGlobal(void* self, uint32_t, uint32_t, const char* type, uint32_t, const spa_dict* props) {
+    static void OnGlobal(void* self, uint32_t, uint32_t, const char* type, uint32_t,
+                         const spa_dict* props) {
         if (std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0 || !props)
             return;
         const char* mediaClass = spa_dict_lookup(props, PW_KEY_MEDIA_CLASS);

@@ -140,6 +140,15 @@ start_pipewire() {
     pactl load-module module-null-sink sink_name=null >/dev/null || fail "no null sink"
     poll 50 sink_is_default || fail "the null sink did not become the default"
 }
+# game_stream_via: how the game's stream reaches the sound server: native
+# (PipeWire's own protocol), pulse (the PulseAudio protocol) or none.
+game_stream_via() {
+    pactl list sink-inputs 2>/dev/null | awk '
+        /^Sink Input/ { if (game) exit; api = "native" }
+        /application.name = "Zorvik Vexo"/ { game = 1 }
+        /client.api = "pipewire-pulse"/ { api = "pulse" }
+        END { print game ? api : "none" }'
+}
 sink_is_default() { pactl info 2>/dev/null | grep -q '^Default Sink: null$'; }
 
 # kill_sound: the sound server ends as if killed (its bus stays).
