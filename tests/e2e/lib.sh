@@ -140,8 +140,8 @@ start_pipewire() {
     pactl load-module module-null-sink sink_name=null >/dev/null || fail "no null sink"
     poll 50 sink_is_default || fail "the null sink did not become the default"
 }
-# game_stream_via: how the game's stream reaches the sound server: native
-# (PipeWire's own protocol), pulse (the PulseAudio protocol) or none.
+# game_stream_via: on PipeWire, how the game's stream reaches it: native (its
+# own protocol), pulse (through its PulseAudio server) or none.
 game_stream_via() {
     pactl list sink-inputs 2>/dev/null | awk '
         /^Sink Input/ { if (game) exit; api = "native" }
