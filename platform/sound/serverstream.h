@@ -19,7 +19,7 @@ class TServerStream {
 std::unique_ptr<TServerStream> NewPulseStream(TWaveData wave);
 
 // Native to PipeWire. Null when no PipeWire server answers; one that answers
-// without a sound output says so once it has been asked (PlaysSound).
+// but has no sound output says so (LacksOutput) once it has told.
 class TPipeWireStream : public TServerStream {
   public:
     static std::unique_ptr<TPipeWireStream> Connect(const TWaveData& wave);
