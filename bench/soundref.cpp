@@ -1,12 +1,16 @@
 // The reference for key to sound: a minimal client of the sound server that
-// plays a short loud sound on each line read from stdin, through the same
-// server in the same run as the game.
-//   soundref warm   one stream kept open, each sound written where the server reads
-//   soundref fresh  a stream opened per sound, closed when it has played
+// plays a short loud sound on each line read from stdin, or on each press of
+// one key at the X server, through the same server in the same run as the game.
+//   soundref warm [KEYCODE]   one stream kept open, each sound written where the server reads
+//   soundref fresh [KEYCODE]  a stream opened per sound, closed when it has played
+// With KEYCODE the key is taken from the X server ($DISPLAY) by a grab, so it
+// comes the way the game's keys come and never reaches the game.
 #include <pulse/pulseaudio.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +19,8 @@ namespace {
 
 constexpr pa_sample_spec Format{PA_SAMPLE_S16LE, 22050, 1};
 constexpr uint32_t LatencyMs = 5;
-constexpr uint32_t SoundMs = 350;
+// Short, so that the harness fits many between the game's sounds.
+constexpr uint32_t SoundMs = 100;
 
 struct Client {
     pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
@@ -86,10 +91,43 @@ struct Client {
     }
 };
 
+// Waits for the next press of the grabbed key; false once the X server is gone.
+bool NextPress(xcb_connection_t* x) {
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
+        const bool press = (event->response_type & 0x7f) == XCB_KEY_PRESS;
+        std::free(event);
+        if (press)
+            return true;
+    }
+    return false;
+}
+
+// The key, grabbed on the root window whatever window has the focus.
+xcb_connection_t* GrabKey(int keycode) {
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x))
+        return nullptr;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_generic_error_t* error = xcb_request_check(
+        x, xcb_grab_key_checked(x, 1, root, XCB_MOD_MASK_ANY, static_cast<xcb_keycode_t>(keycode),
+                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    if (error) {
+        std::free(error);
+        xcb_disconnect(x);
+        return nullptr;
+    }
+    return x;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bool warm = argc > 1 && std::strcmp(argv[1], "warm") == 0;
+    xcb_connection_t* x = nullptr;
+    if (argc > 2 && !(x = GrabKey(std::atoi(argv[2])))) {
+        std::fprintf(stderr, "soundref: cannot grab key %s at the X server\n", argv[2]);
+        return 1;
+    }
     Client client;
     if (!client.WaitContext()) {
         std::fprintf(stderr, "soundref: no sound server\n");
@@ -105,7 +143,7 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     char line[64];
-    while (std::fgets(line, sizeof line, stdin)) {
+    while (x ? NextPress(x) : std::fgets(line, sizeof line, stdin) != nullptr) {
         pa_threaded_mainloop_lock(client.loop);
         if (warm)
             client.Write(client.warm);

@@ -7,11 +7,14 @@ one line per figure, `name value`, for sound-stream.sh.
 SERVER_PIDS: the sound server's processes, comma separated. SOUNDREF: the
 minimal reference client, run beside the game through the same server.
 
-First key to sound: the null sink's monitor is recorded at 2 ms blocks while
-games are typed a key every 0.8 s; 0.4 s after each hit the reference client's
-warm stream plays, and before the first key of each game (all streams asleep)
-the reference client opens a fresh stream. A few hits come at gaps around the
-moment the game's stream goes to sleep (ZV_SLEEP_MS after a sound ends).
+Key to sound: the null sink's monitor is recorded at 2 ms blocks while
+ZV_SOUND_GAMES games are typed a key every 0.4 s. Four references play the
+same kind of sound through the same server: a warm stream and a fresh one
+whose keys come through the X server (grabbed keys the game never sees), and
+the same pair fed through a pipe. Before the first key of each game the two
+fresh streams play; the warm ones play during each game's replay, when the
+game is silent. Two hits of each game come at gaps around the moment the
+game's stream goes to sleep (ZV_SLEEP_MS after a sound ends).
 
 Then CPU: games typed at a true 70 ms a key, keys sent at fixed deadlines;
 the game's and the server's CPU is summed over the typing and over the replay
@@ -29,14 +32,14 @@ import time
 game_pid = int(sys.argv[1])
 server_pids = [int(p) for p in sys.argv[2].split(",")]
 soundref = sys.argv[3]
-GAMES = int(os.environ.get("ZV_SOUND_GAMES", "3"))
+GAMES = int(os.environ.get("ZV_SOUND_GAMES", "10"))
 WINDOW_S = float(os.environ.get("ZV_WINDOW_S", "30"))
-WINDOWS = int(os.environ.get("ZV_WINDOWS", "3"))
+WINDOWS = int(os.environ.get("ZV_WINDOWS", "2"))
 SLEEP_MS = float(os.environ.get("ZV_SLEEP_MS", "0"))
 RATE = 48000
 THRESHOLD = 2000
 SOUND = 0.35
-ASLEEP = 3.5
+ASLEEP = 2.5
 PACE = 0.070
 REPLAY = 2.5
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
@@ -54,10 +57,11 @@ codes = {c: x11.XKeysymToKeycode(display, x11.XStringToKeysym(c.encode())) for c
 
 def press(letter):
     """Presses and releases a key; returns the moment the press left."""
-    xtst.XTestFakeKeyEvent(display, codes[letter], 1, 0)
+    code = codes.get(letter, letter)
+    xtst.XTestFakeKeyEvent(display, code, 1, 0)
     x11.XFlush(display)
     stamp = time.monotonic()
-    xtst.XTestFakeKeyEvent(display, codes[letter], 0, 0)
+    xtst.XTestFakeKeyEvent(display, code, 0, 0)
     x11.XFlush(display)
     return stamp
 
@@ -107,8 +111,10 @@ def listen(stream):
         chunks.append((time.monotonic(), data[: len(data) // 2 * 2]))
 
 
-def reference(mode):
-    ref = subprocess.Popen([soundref, mode], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+def reference(mode, key=None):
+    """A reference client; with a key, it plays on that key's press at the X server."""
+    args = [soundref, mode] + ([str(codes[key])] if key else [])
+    ref = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     ref.stdout.readline()
     return ref
 
@@ -117,6 +123,12 @@ def play(ref):
     ref.stdin.write("\n")
     ref.stdin.flush()
     return time.monotonic()
+
+
+# The X-fed references' keys: grabbed by them, never seen by the game.
+REF_KEYS = {"xwarm": "F11", "xfresh": "F12"}
+for key in REF_KEYS.values():
+    codes[key] = x11.XKeysymToKeycode(display, x11.XStringToKeysym(key.encode()))
 
 
 # --- key to sound ---------------------------------------------------------
@@ -128,41 +140,68 @@ recorder = subprocess.Popen(
     ["parec", "-d", "null.monitor", "--raw", "--format=s16le", "--rate=%d" % RATE, "--channels=1",
      "--latency-msec=2"], stdout=subprocess.PIPE)
 threading.Thread(target=listen, args=(recorder.stdout,), daemon=True).start()
-warm, fresh = reference("warm"), reference("fresh")
-events = []  # (kind, moment)
+refs = {"pipewarm": reference("warm"), "pipefresh": reference("fresh"),
+        "xwarm": reference("warm", REF_KEYS["xwarm"]), "xfresh": reference("fresh", REF_KEYS["xfresh"])}
+
+
+def sound(kind):
+    """One reference's sound; returns the moment it was asked for."""
+    return press(REF_KEYS[kind]) if kind in REF_KEYS else play(refs[kind])
+
+
+REF_GAP = 0.25  # the references' sounds last 0.1 s
+events = []  # (kind, moment, game)
 gaps = [-0.020, -0.005, 0.0, 0.005, 0.020] if SLEEP_MS else []
+EDGES_AT = (6, 16)  # which keys of a game come at a gap around the sleep
 for game in range(GAMES):
     if game:
         next_game()
-    time.sleep(2.0 + ASLEEP)  # the intro, then the ring waits with every stream asleep
-    events.append(("fresh", play(fresh)))
-    time.sleep(ASLEEP)
-    events.append(("first", press("a")))
-    for i, letter in enumerate(LETTERS[1:]):
-        if i < len(gaps):
+    time.sleep(2.0 + ASLEEP)  # the intro, then the ring waits with the game's stream asleep
+    for kind in ("xfresh", "pipefresh")[:: 1 if game % 2 else -1]:
+        events.append((kind, sound(kind), game))
+        time.sleep(0.3)
+    time.sleep(0.3)
+    last = press("a")
+    events.append(("first", last, game))
+    typed = last
+    for i, letter in enumerate(LETTERS[1:], start=1):
+        if gaps and i in EDGES_AT:
             # The game's stream goes to sleep SLEEP_MS after its sound ends.
-            time.sleep(SOUND + SLEEP_MS / 1000 + gaps[i])
-            events.append(("edge", press(letter)))
-            time.sleep(0.4)
-            continue
-        time.sleep(0.4)
-        events.append(("hit", press(letter)))
-        time.sleep(0.4)
-        events.append(("warm", play(warm)))
-    time.sleep(26 * 0.8 + 1.0)  # the replay
+            gap = gaps[(game * len(EDGES_AT) + EDGES_AT.index(i)) % len(gaps)]
+            sleep_until(last + SOUND + SLEEP_MS / 1000 + gap)
+            kind = "edge"
+        else:
+            sleep_until(last + 0.4)
+            kind = "hit"
+        last = press(letter)
+        events.append((kind, last, game))
+    # The replay after Z takes as long as the typing, and is silent: the warm
+    # references play in it.
+    replay_end = last + (last - typed) + 1.0
+    moment = last + SOUND + 0.1
+    turn = game
+    while moment < replay_end - REF_GAP:
+        sleep_until(moment)
+        kind = ("xwarm", "pipewarm")[turn % 2]
+        events.append((kind, sound(kind), game))
+        turn += 1
+        moment += REF_GAP
+    sleep_until(replay_end)
 time.sleep(0.5)
 recorder.terminate()
 recorder.wait()
 # What a stream open at a short buffer costs the server, the reference's
 # warm stream alone (the game's asleep).
+for kind in ("xwarm", "xfresh", "pipefresh"):
+    refs[kind].terminate()
+    refs[kind].wait()
 time.sleep(2.0)
 v0, t0 = cpu_ns(server_pids), time.monotonic()
 time.sleep(WINDOW_S / 3)
 v1, t1 = cpu_ns(server_pids), time.monotonic()
 print("ref_open_server", "%.2f" % (100 * (v1 - v0) / 1e9 / (t1 - t0)))
-for ref in (warm, fresh):
-    ref.stdin.close()
-    ref.wait()
+refs["pipewarm"].stdin.close()
+refs["pipewarm"].wait()
 
 # A sound is heard when the monitor delivers the block holding its first loud
 # sample after 20 ms of quiet: an upper bound, the recorder's 2 ms blocks included.
@@ -177,12 +216,18 @@ for arrival, data in chunks:
         else:
             quiet += 1
 
-latency = {kind: [] for kind in ("first", "hit", "edge", "warm", "fresh")}
+KINDS = ("first", "hit", "edge", "xwarm", "xfresh", "pipewarm", "pipefresh")
+latency = {kind: [] for kind in KINDS}
+per_game = {}  # (kind, game): latencies
 missed = 0
-for kind, moment in events:
-    after = [t - moment for t in onsets if -0.002 <= t - moment < 0.35]
+for n, (kind, moment, game) in enumerate(events):
+    # Up to the next event: a missed sound is not taken for the next one's.
+    until = min(0.35, events[n + 1][1] - moment) if n + 1 < len(events) else 0.35
+    after = [t - moment for t in onsets if -0.002 <= t - moment < until]
     if after:
         latency[kind].append(after[0] * 1000)
+        group = "game" if kind in ("first", "hit", "edge") else kind
+        per_game.setdefault((group, game), []).append(after[0] * 1000)
     else:
         missed += 1
 
@@ -192,15 +237,20 @@ def p99(values):
     return values[min(len(values) - 1, int(len(values) * 0.99))]
 
 
-game_hits = latency["first"] + latency["hit"] + latency["edge"]
+latency["game"] = latency["first"] + latency["hit"] + latency["edge"]
 print("events", len(events))
 print("missed", missed)
-for name, values in (("game", game_hits), ("warm", latency["warm"]), ("fresh", latency["fresh"]),
-                     ("first", latency["first"]), ("edge", latency["edge"]), ("hit", latency["hit"])):
+for name, values in latency.items():
     if values:
+        print(name + "_n", len(values))
         print(name + "_median", "%.1f" % statistics.median(values))
         print(name + "_p99", "%.1f" % p99(values))
         print(name + "_worst", "%.1f" % max(values))
+# The spread over repeats: each game's median.
+for name in ("game", "xwarm", "pipewarm"):
+    medians = [statistics.median(v) for (group, _), v in per_game.items() if group == name]
+    if medians:
+        print(name + "_spread", "%.1f–%.1f" % (min(medians), max(medians)))
 if os.environ.get("ZV_DEBUG"):
     for kind, values in latency.items():
         print(kind, " ".join("%.1f" % v for v in values), file=sys.stderr)

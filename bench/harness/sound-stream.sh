@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The sound on PulseAudio and on PipeWire, each private to the harness with a
-# null sink: key to sound against a minimal reference client run through the
-# same server in the same run, and the CPU of the game and the server while
-# typing at a true 70 ms a key and during the replay (keytosound.py).
+# null sink: key to sound against minimal reference clients run through the
+# same server in the same run (keys through the X server, as the game's come,
+# and through a pipe), and the CPU of the game and the server while typing at
+# a true 70 ms a key and during the replay (keytosound.py).
 #   sound-stream.sh BUILD_DIR
 source "$(dirname "$0")/common.sh" "$1"
 here=$bench_root/bench/harness
@@ -44,15 +45,17 @@ for server in ${ZV_SERVERS:-pulseaudio pipewire}; do
     row "$name: CPU waiting for A, stream asleep, game + server (${f[waiting_windows]} s)" "≤ 0.5 %" \
         "${f[waiting_median]} %" "game ${f[waiting_game]} % + server ${f[waiting_server]} %" \
         "$(verdict "${f[waiting_median]}" 0.5)"
-    row "$name: key to sound, median / p99 (game / reference warm stream)" "≤ 12 ms; p99 ≤ reference" \
-        "${f[game_median]} / ${f[game_p99]} ms" "${f[warm_median]} / ${f[warm_p99]} ms" \
-        "$(awk -v m="${f[game_median]}" -v p="${f[game_p99]}" -v r="${f[warm_p99]}" \
+    row "$name: key to sound, median / p99 (game / reference warm stream, keys through X)" "≤ 12 ms; p99 ≤ reference" \
+        "${f[game_median]} / ${f[game_p99]} ms (${f[game_n]} hits, games' medians ${f[game_spread]})" \
+        "${f[xwarm_median]} / ${f[xwarm_p99]} ms (${f[xwarm_n]}, ${f[xwarm_spread]}); fed through a pipe ${f[pipewarm_median]} / ${f[pipewarm_p99]} ms (${f[pipewarm_n]})" \
+        "$(awk -v m="${f[game_median]}" -v p="${f[game_p99]}" -v r="${f[xwarm_p99]}" \
             'BEGIN { print (m <= 12 && p <= r) ? "met" : "missed" }')"
-    row "$name: first hit of a game, median / worst (game / reference fresh stream)" "≤ reference" \
-        "${f[first_median]} / ${f[first_worst]} ms" "${f[fresh_median]} / ${f[fresh_worst]} ms" \
-        "$(awk -v m="${f[first_median]}" -v w="${f[first_worst]}" -v rm="${f[fresh_median]}" \
-            -v rw="${f[fresh_worst]}" 'BEGIN { print (m <= rm && w <= rw) ? "met" : "missed" }')"
+    row "$name: first hit of a game, median / worst (game / reference fresh stream, keys through X)" "≤ reference" \
+        "${f[first_median]} / ${f[first_worst]} ms (${f[first_n]} games)" \
+        "${f[xfresh_median]} / ${f[xfresh_worst]} ms (${f[xfresh_n]}); fed through a pipe ${f[pipefresh_median]} / ${f[pipefresh_worst]} ms (${f[pipefresh_n]})" \
+        "$(awk -v m="${f[first_median]}" -v w="${f[first_worst]}" -v rm="${f[xfresh_median]}" \
+            -v rw="${f[xfresh_worst]}" 'BEGIN { print (m <= rm && w <= rw) ? "met" : "missed" }')"
     row "$name: hits at gaps around the stream's sleep, median / worst (every other hit)" "≤ other hits" \
-        "${f[edge_median]:--} / ${f[edge_worst]:--} ms" "${f[hit_median]} / ${f[hit_worst]} ms" \
+        "${f[edge_median]:--} / ${f[edge_worst]:--} ms (${f[edge_n]:-0} hits)" "${f[hit_median]} / ${f[hit_worst]} ms (${f[hit_n]})" \
         "$(awk -v w="${f[edge_worst]:-0}" -v r="${f[hit_worst]}" 'BEGIN { print (w <= r) ? "met" : "missed" }')"
 done

@@ -1,13 +1,17 @@
 #pragma once
 // The sound server's output for one sound: a stream that sleeps while no
-// sound plays (corked, or closed where a new one opens at once), so the server
-// sleeps too, and is woken by a hit. The server may be
-// absent, slow, stopped or restarted: nothing here ever waits for it. Until it
-// answers, or while it is gone, the output is silent.
+// sound plays, so the server sleeps too, and is woken by a hit. PipeWire is
+// spoken to natively (its PulseAudio server costs it several times the CPU
+// for the same stream), any other server through the PulseAudio protocol.
+// The server may be absent, slow, stopped or restarted: nothing here ever
+// waits for it. Until it answers, or while it is gone, the output is silent.
 #include <chrono>
 #include <memory>
 
 #include "platform/sound/wavedata.h"
+
+class TServerStream;
+class TPipeWireStream;
 
 class TSoundOutput {
   public:
@@ -23,9 +27,12 @@ class TSoundOutput {
     bool Playing() const;
 
   private:
-    struct TStream;
+    TServerStream& Stream();
+
     std::chrono::milliseconds length_;
-    std::unique_ptr<TStream> stream_;
+    TWaveData wave_; // until PipeWire has said it has a sound output
+    std::unique_ptr<TPipeWireStream> pipewire_;
+    std::unique_ptr<TServerStream> pulse_;
     std::chrono::steady_clock::time_point started_;
     bool playing_ = false;
 };

@@ -94,8 +94,9 @@ start_weston() {
 
 # start_sound [pulseaudio|pipewire]: a sound server with only a null sink,
 # reached through its own socket; PipeWire comes with its session manager, its
-# PulseAudio server and a bus of their own. $sound_pid is the server the game
-# talks to, $sound_pids every process of it.
+# PulseAudio server and a bus of their own; the game reaches PipeWire itself
+# through its socket. $sound_pid is the PulseAudio server, $sound_pids every
+# process of the sound server.
 sound_kind=pulseaudio
 start_sound() {
     sound_kind=${1:-$sound_kind}
@@ -104,6 +105,7 @@ start_sound() {
     if [ "$sound_kind" = pipewire ]; then
         start_pipewire
     else
+        unset PIPEWIRE_RUNTIME_DIR
         HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
             --load="module-null-sink sink_name=null" \
             --load="module-native-protocol-unix socket=$work/pulse/socket auth-anonymous=1" \
@@ -118,7 +120,7 @@ start_sound() {
 }
 start_pipewire() {
     local runtime=$work/pulse pid
-    export PULSE_SERVER=unix:$runtime/pulse/native
+    export PULSE_SERVER=unix:$runtime/pulse/native PIPEWIRE_RUNTIME_DIR=$runtime
     (
         export HOME=$runtime XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config \
             XDG_STATE_HOME=$runtime/state DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
@@ -137,6 +139,15 @@ start_pipewire() {
     poll 50 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
     pactl load-module module-null-sink sink_name=null >/dev/null || fail "no null sink"
     poll 50 sink_is_default || fail "the null sink did not become the default"
+}
+# game_stream_via: on PipeWire, how the game's stream reaches it: native (its
+# own protocol), pulse (through its PulseAudio server) or none.
+game_stream_via() {
+    pactl list sink-inputs 2>/dev/null | awk '
+        /^Sink Input/ { if (game) exit; api = "native" }
+        /application.name = "Zorvik Vexo"/ { game = 1 }
+        /client.api = "pipewire-pulse"/ { api = "pulse" }
+        END { print game ? api : "none" }'
 }
 sink_is_default() { pactl info 2>/dev/null | grep -q '^Default Sink: null$'; }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A sound server killed and started again in the middle of a game, on
 # PulseAudio and on PipeWire: the game finds it again by itself, and the next
-# hit sounds; a second restart right after works the same.
+# hit sounds; a second restart right after works the same. On PipeWire the
+# game speaks its own protocol, before and after the restarts.
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -10,6 +11,9 @@ hit() {
     record_sink
     xdotool key "$1"
     heard_soon || fail "$sound_kind: no sound from the hit $2"
+    if [ "$sound_kind" = pipewire ]; then
+        [ "$(game_stream_via)" = native ] || fail "pipewire: the game's stream $2 is not PipeWire's own"
+    fi
 }
 
 for server in pulseaudio pipewire; do
