@@ -23,6 +23,7 @@
 #include "platform/text/text.h"
 #include "support/fakes.h"
 #include "support/history/oldschema.h"
+#include "support/readall.h"
 
 namespace {
 
@@ -385,11 +386,7 @@ TEST_F(HistoryKeepingTest, AFolderOrFileThePlayerMayNotWriteKeepsTheRunsUntilItI
         }
         close(report[1]);
         ASSERT_GT(child, 0);
-        std::string failures;
-        char buffer[256];
-        for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-            failures.append(buffer, static_cast<size_t>(n));
-        close(report[0]);
+        const std::string failures = ReadAllAndClose(report[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << failures;

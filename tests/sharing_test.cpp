@@ -24,6 +24,7 @@
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerstore.h"
+#include "support/readall.h"
 
 namespace {
 
@@ -199,11 +200,7 @@ TEST_F(SharedFileTest, AFileTheUserMayNotWriteIsKeptInAFolderTheUserMayWrite) {
         _exit(127);
     }
     close(error[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<size_t>(n));
-    close(error[0]);
+    const std::string message = ReadAllAndClose(error[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
