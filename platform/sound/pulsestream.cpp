@@ -1,6 +1,11 @@
 #include "platform/sound/serverstream.h"
 
+#include <pulse/glib-mainloop.h>
 #include <pulse/pulseaudio.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <cstring>
 
@@ -8,11 +13,10 @@ namespace {
 
 // A server that rewinds what it has mixed ahead (PulseAudio) starts a sound
 // written at its read position at once whatever the buffer, so the buffer is
-// long and the server wakes seldom; and it opens a stream in about a
-// millisecond, so asleep there is no stream at all. One that does not rewind
-// (the PulseAudio server of PipeWire) first plays what it took, so its buffer
-// is short; and a new stream waits for its session manager to link it, so
-// asleep the stream stays, corked, at a buffer the server seldom wakes for.
+// long and the server wakes seldom. One that does not rewind (the PulseAudio
+// server of PipeWire) first plays what it took, so its buffer is short.
+// Asleep the stream stays, corked, at a buffer the server seldom wakes for:
+// a hit then costs no new stream's round trip before its sound.
 constexpr pa_usec_t RewindingLatency = 40 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t ShortLatency = 5 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t AsleepLatency = 2000 * PA_USEC_PER_MSEC;
@@ -40,12 +44,72 @@ void Forget(pa_operation* operation) {
         pa_operation_unref(operation);
 }
 
-// Everything the server's thread touches; guarded by the threaded main loop's lock.
+// Where libpulse runs: on the game's own thread when Qt's event loop there is
+// glib's, so a hit's write leaves for the server as soon as the key's handling
+// returns to the loop, with no other thread to wake first; else on a thread of
+// its own, whose lock guards the stream.
+class TEventLoop {
+  public:
+    virtual ~TEventLoop() = default;
+    virtual pa_mainloop_api* Api() = 0;
+    virtual void Start() {}
+    virtual void Stop() {} // no callback runs after it
+    virtual void Lock() {}
+    virtual void Unlock() {}
+};
+
+class TGlibLoop : public TEventLoop {
+  public:
+    TGlibLoop() : loop_(pa_glib_mainloop_new(g_main_context_default())) {}
+    ~TGlibLoop() override { pa_glib_mainloop_free(loop_); }
+    pa_mainloop_api* Api() override { return pa_glib_mainloop_get_api(loop_); }
+
+  private:
+    pa_glib_mainloop* loop_;
+};
+
+class TThreadLoop : public TEventLoop {
+  public:
+    TThreadLoop() : loop_(pa_threaded_mainloop_new()) {}
+    ~TThreadLoop() override {
+        if (loop_)
+            pa_threaded_mainloop_free(loop_);
+    }
+    pa_mainloop_api* Api() override { return pa_threaded_mainloop_get_api(loop_); }
+    void Start() override { pa_threaded_mainloop_start(loop_); }
+    void Stop() override { pa_threaded_mainloop_stop(loop_); }
+    void Lock() override { pa_threaded_mainloop_lock(loop_); }
+    void Unlock() override { pa_threaded_mainloop_unlock(loop_); }
+    bool Valid() const { return loop_ != nullptr; }
+
+  private:
+    pa_threaded_mainloop* loop_;
+};
+
+// Qt runs glib's default context on the application's thread unless told not
+// to (QT_NO_GLIB) or built without it.
+bool QtRunsGlibHere() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    return app && QThread::currentThread() == app->thread() && dispatcher &&
+           dispatcher->inherits("QEventDispatcherGlib");
+}
+
+std::unique_ptr<TEventLoop> NewEventLoop() {
+    if (QtRunsGlibHere())
+        return std::make_unique<TGlibLoop>();
+    auto loop = std::make_unique<TThreadLoop>();
+    if (!loop->Valid())
+        return nullptr;
+    return loop;
+}
+
+// Everything libpulse's callbacks touch; guarded by the event loop's lock.
 struct TStream {
     TWaveData wave;
     pa_sample_spec sampleSpec{};
     pa_channel_map channelMap{};
-    pa_threaded_mainloop* loop = nullptr;
+    std::unique_ptr<TEventLoop> loop;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* sleepTimer = nullptr;
@@ -66,27 +130,27 @@ struct TStream {
         pa_channel_map_init_extend(&channelMap, wave.channels, PA_CHANNEL_MAP_WAVEEX);
         if (!pa_sample_spec_valid(&sampleSpec))
             return;
-        loop = pa_threaded_mainloop_new();
+        loop = NewEventLoop();
         if (!loop)
             return;
         Connect();
-        pa_threaded_mainloop_start(loop);
+        loop->Start();
     }
 
     ~TStream() {
-        if (loop)
-            pa_threaded_mainloop_stop(loop);
-        // The loop's thread has ended: what follows only closes sockets and
+        if (!loop)
+            return;
+        loop->Stop();
+        // No callback runs any more: what follows only closes sockets and
         // frees memory, and asks the server nothing.
         DropContext();
-        if (loop)
-            pa_threaded_mainloop_free(loop);
+        loop.reset();
     }
 
     void Connect() {
         lastAttempt = pa_rtclock_now();
         rewinds = false;
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorvik Vexo");
+        context = pa_context_new(loop->Api(), "Zorvik Vexo");
         if (!context)
             return;
         pa_context_set_state_callback(context, &TStream::OnContextState, this);
@@ -96,7 +160,7 @@ struct TStream {
 
     void DropContext() {
         if (sleepTimer) {
-            pa_threaded_mainloop_get_api(loop)->time_free(sleepTimer);
+            loop->Api()->time_free(sleepTimer);
             sleepTimer = nullptr;
         }
         DropStream();
@@ -124,9 +188,6 @@ struct TStream {
         Connect();
         return context != nullptr;
     }
-
-    void Lock() { pa_threaded_mainloop_lock(loop); }
-    void Unlock() { pa_threaded_mainloop_unlock(loop); }
 
     bool Ready() const { return stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
 
@@ -163,7 +224,7 @@ struct TStream {
     static void OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
         auto& s = *static_cast<TStream*>(self);
         s.rewinds = info && info->server_name && !std::strstr(info->server_name, "PipeWire");
-        if (!s.rewinds && !s.stream)
+        if (!s.stream)
             s.OpenStream(true);
     }
 
@@ -261,10 +322,6 @@ struct TStream {
         auto& s = *static_cast<TStream*>(self);
         if (!s.Ready() || s.asleep || s.writes != s.writesAtSleep)
             return; // a hit came meanwhile
-        if (s.rewinds) {
-            s.DropStream();
-            return;
-        }
         Forget(pa_stream_cork(s.stream, 1, nullptr, nullptr));
         const pa_buffer_attr attr = s.Buffer(AsleepLatency);
         Forget(pa_stream_set_buffer_attr(s.stream, &attr, nullptr, nullptr));
@@ -278,16 +335,16 @@ class TPulseStream : public TServerStream {
     void Play() override {
         if (!stream_.loop)
             return;
-        stream_.Lock();
+        stream_.loop->Lock();
         stream_.Play();
-        stream_.Unlock();
+        stream_.loop->Unlock();
     }
     void Stop() override {
         if (!stream_.loop)
             return;
-        stream_.Lock();
+        stream_.loop->Lock();
         stream_.Stop();
-        stream_.Unlock();
+        stream_.loop->Unlock();
     }
 
   private:
