@@ -271,12 +271,29 @@ struct TStream {
 
     void Write() {
         pending = false;
-        if (asleep) {
-            const pa_buffer_attr attr = Buffer(AwakeLatency());
-            Forget(pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr));
+        if (!asleep) {
+            WriteSound();
+        } else if (rewinds) {
+            // Uncorking makes the server mix again from its read position, so
+            // a sound already there starts at once; written after, it would
+            // wait behind what the server had mixed ahead.
+            WriteSound();
             Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
-            asleep = false;
+            AwakeBuffer();
+        } else {
+            AwakeBuffer();
+            Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+            WriteSound();
         }
+        asleep = false;
+    }
+
+    void AwakeBuffer() {
+        const pa_buffer_attr attr = Buffer(AwakeLatency());
+        Forget(pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr));
+    }
+
+    void WriteSound() {
         // Written where the server reads now: over what still plays, and never
         // behind a read position that ran on through the silence.
         pa_stream_write(stream, wave.samples.data(), wave.samples.size(), nullptr, 0,
