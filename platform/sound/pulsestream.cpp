@@ -1,11 +1,6 @@
 #include "platform/sound/serverstream.h"
 
-#include <pulse/glib-mainloop.h>
 #include <pulse/pulseaudio.h>
-
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QThread>
 
 #include <cstring>
 
@@ -44,72 +39,12 @@ void Forget(pa_operation* operation) {
         pa_operation_unref(operation);
 }
 
-// Where libpulse runs: on the game's own thread when Qt's event loop there is
-// glib's, so a hit's write leaves for the server as soon as the key's handling
-// returns to the loop, with no other thread to wake first; else on a thread of
-// its own, whose lock guards the stream.
-class TEventLoop {
-  public:
-    virtual ~TEventLoop() = default;
-    virtual pa_mainloop_api* Api() = 0;
-    virtual void Start() {}
-    virtual void Stop() {} // no callback runs after it
-    virtual void Lock() {}
-    virtual void Unlock() {}
-};
-
-class TGlibLoop : public TEventLoop {
-  public:
-    TGlibLoop() : loop_(pa_glib_mainloop_new(g_main_context_default())) {}
-    ~TGlibLoop() override { pa_glib_mainloop_free(loop_); }
-    pa_mainloop_api* Api() override { return pa_glib_mainloop_get_api(loop_); }
-
-  private:
-    pa_glib_mainloop* loop_;
-};
-
-class TThreadLoop : public TEventLoop {
-  public:
-    TThreadLoop() : loop_(pa_threaded_mainloop_new()) {}
-    ~TThreadLoop() override {
-        if (loop_)
-            pa_threaded_mainloop_free(loop_);
-    }
-    pa_mainloop_api* Api() override { return pa_threaded_mainloop_get_api(loop_); }
-    void Start() override { pa_threaded_mainloop_start(loop_); }
-    void Stop() override { pa_threaded_mainloop_stop(loop_); }
-    void Lock() override { pa_threaded_mainloop_lock(loop_); }
-    void Unlock() override { pa_threaded_mainloop_unlock(loop_); }
-    bool Valid() const { return loop_ != nullptr; }
-
-  private:
-    pa_threaded_mainloop* loop_;
-};
-
-// Qt runs glib's default context on the application's thread unless told not
-// to (QT_NO_GLIB) or built without it.
-bool QtRunsGlibHere() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    return app && QThread::currentThread() == app->thread() && dispatcher &&
-           dispatcher->inherits("QEventDispatcherGlib");
-}
-
-std::unique_ptr<TEventLoop> NewEventLoop() {
-    if (QtRunsGlibHere())
-        return std::make_unique<TGlibLoop>();
-    auto loop = std::make_unique<TThreadLoop>();
-    if (!loop->Valid())
-        return nullptr;
-    return loop;
-}
-
-// Everything libpulse's callbacks touch; guarded by the event loop's lock.
+// Everything the server's thread touches; guarded by the threaded main loop's lock.
 struct TStream {
     TWaveData wave;
     pa_sample_spec sampleSpec{};
     pa_channel_map channelMap{};
-    std::unique_ptr<TEventLoop> loop;
+    pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     pa_time_event* sleepTimer = nullptr;
@@ -130,27 +65,27 @@ struct TStream {
         pa_channel_map_init_extend(&channelMap, wave.channels, PA_CHANNEL_MAP_WAVEEX);
         if (!pa_sample_spec_valid(&sampleSpec))
             return;
-        loop = NewEventLoop();
+        loop = pa_threaded_mainloop_new();
         if (!loop)
             return;
         Connect();
-        loop->Start();
+        pa_threaded_mainloop_start(loop);
     }
 
     ~TStream() {
-        if (!loop)
-            return;
-        loop->Stop();
-        // No callback runs any more: what follows only closes sockets and
+        if (loop)
+            pa_threaded_mainloop_stop(loop);
+        // The loop's thread has ended: what follows only closes sockets and
         // frees memory, and asks the server nothing.
         DropContext();
-        loop.reset();
+        if (loop)
+            pa_threaded_mainloop_free(loop);
     }
 
     void Connect() {
         lastAttempt = pa_rtclock_now();
         rewinds = false;
-        context = pa_context_new(loop->Api(), "Zorvik Vexo");
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorvik Vexo");
         if (!context)
             return;
         pa_context_set_state_callback(context, &TStream::OnContextState, this);
@@ -160,7 +95,7 @@ struct TStream {
 
     void DropContext() {
         if (sleepTimer) {
-            loop->Api()->time_free(sleepTimer);
+            pa_threaded_mainloop_get_api(loop)->time_free(sleepTimer);
             sleepTimer = nullptr;
         }
         DropStream();
@@ -188,6 +123,9 @@ struct TStream {
         Connect();
         return context != nullptr;
     }
+
+    void Lock() { pa_threaded_mainloop_lock(loop); }
+    void Unlock() { pa_threaded_mainloop_unlock(loop); }
 
     bool Ready() const { return stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
 
@@ -352,16 +290,16 @@ class TPulseStream : public TServerStream {
     void Play() override {
         if (!stream_.loop)
             return;
-        stream_.loop->Lock();
+        stream_.Lock();
         stream_.Play();
-        stream_.loop->Unlock();
+        stream_.Unlock();
     }
     void Stop() override {
         if (!stream_.loop)
             return;
-        stream_.loop->Lock();
+        stream_.Lock();
         stream_.Stop();
-        stream_.loop->Unlock();
+        stream_.Unlock();
     }
 
   private:
