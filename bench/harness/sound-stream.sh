@@ -46,7 +46,7 @@ for server in ${ZV_SERVERS:-pulseaudio pipewire}; do
         "${f[waiting_median]} %" "game ${f[waiting_game]} % + server ${f[waiting_server]} %" \
         "$(verdict "${f[waiting_median]}" 0.5)"
     row "$name: key to sound, median / p99 (game / reference warm stream, keys through X)" "≤ 12 ms; p99 ≤ reference" \
-        "${f[game_median]} / ${f[game_p99]} ms (${f[game_n]} hits, games' medians ${f[game_spread]})" \
+        "${f[game_median]} / ${f[game_p99]} ms (${f[game_n]} hits, games' medians ${f[game_spread]}; the ${f[hit_n]} hits on an awake stream alone ${f[hit_median]} / ${f[hit_p99]} ms)" \
         "${f[xwarm_median]} / ${f[xwarm_p99]} ms (${f[xwarm_n]}, ${f[xwarm_spread]}); fed through a pipe ${f[pipewarm_median]} / ${f[pipewarm_p99]} ms (${f[pipewarm_n]})" \
         "$(awk -v m="${f[game_median]}" -v p="${f[game_p99]}" -v r="${f[xwarm_p99]}" \
             'BEGIN { print (m <= 12 && p <= r) ? "met" : "missed" }')"
