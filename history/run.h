@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
-struct TMistypeEntry {
-    int32_t Expected; // the letter's key code, 65 to 90
-    int32_t Pressed;  // the key code pressed instead
-    int32_t AtMs;     // time since A
-    bool operator==(const TMistypeEntry&) const = default;
-};
+#include "game/gamerun.h"
 
 struct TRun {
-    std::string Player;     // code page 932, as in the players' file
-    int64_t FinishedAt = 0; // milliseconds since 1970-01-01 UTC
-    int32_t Times[26] = {}; // each letter's time since A; Times[0] is 0
+    std::string Player;              // code page 932, as in the players' file
+    int64_t FinishedAt = 0;          // milliseconds since 1970-01-01 UTC
+    int32_t Times[LetterCount] = {}; // each letter's time since A; Times[0] is 0
     int32_t Mistypes = 0;
     bool SoundOn = false;
     bool TimeOn = false;
@@ -22,5 +17,5 @@ struct TRun {
     std::vector<TMistypeEntry> Mistakes;
     bool operator==(const TRun&) const = default;
 
-    int32_t RunMs() const { return Times[25]; }
+    int32_t RunMs() const { return Times[LetterCount - 1]; }
 };

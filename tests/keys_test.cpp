@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "game/ranking.h"
 #include "platform/files/filestream.h"
 #include "platform/forms/application.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
+#include "players/ranking.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ class KeysTest : public WindowTest {
         MakeWindow();
         Peer().Player() = Record("taro", 250000);
         Peer().Player().PlayCount = 4;
-        for (int32_t k = 0; k < RankingSize; ++k)
+        for (int32_t k = 0; k < RankingPlaces; ++k)
             Peer().Ranking()[k] = Record("no record", 250000);
     }
 
@@ -338,7 +338,7 @@ TEST_F(KeysTest, TickCounterWrappingMidGameDoesNoHarm) {
 struct EndCase {
     const char* what;
     int32_t best;
-    int32_t ranking[RankingSize];
+    int32_t ranking[RankingPlaces];
     uint32_t game;
     bool newBest;
     int32_t rank;
@@ -399,8 +399,8 @@ TEST_F(KeysTest, EndOfGameUpdatesTheBestRunAndTheRanking) {
         player.Misses = 9;
         player.NeedleOn = 1;
         Peer().Player() = player;
-        TPlayerRecord ranking[RankingSize];
-        for (int32_t k = 0; k < RankingSize; ++k) {
+        TPlayerRecord ranking[RankingPlaces];
+        for (int32_t k = 0; k < RankingPlaces; ++k) {
             const std::string name = "r" + std::to_string(k);
             ranking[k] = Record(name.c_str(), c.ranking[k], 100 * k);
             Peer().Ranking()[k] = ranking[k];
@@ -437,7 +437,7 @@ TEST_F(KeysTest, EndOfGameUpdatesTheBestRunAndTheRanking) {
         }();
         EXPECT_EQ(std::memcmp(&now, &expected, sizeof now), 0);
 
-        for (int32_t k = 0; k < RankingSize; ++k) {
+        for (int32_t k = 0; k < RankingPlaces; ++k) {
             SCOPED_TRACE(k);
             const TPlayerRecord& want = c.rank == -1 || k < c.rank ? ranking[k]
                                         : k == c.rank              ? game
@@ -455,7 +455,7 @@ class EndOfGameSaveTest : public KeysTest {
         KeysTest::SetUp();
         Peer().Player() = Record("taro", 20000, 50);
         Peer().Player().PlayCount = 4;
-        for (int32_t k = 0; k < RankingSize; ++k)
+        for (int32_t k = 0; k < RankingPlaces; ++k)
             Peer().Ranking()[k] = Record("no record", 10000 + 1000 * k);
         Peer().SavePlayer();
         stored_ = ReadDataFile();

@@ -13,20 +13,15 @@
 #include <iterator>
 #include <vector>
 
-#include "game/ranking.h"
 #include "mainwin/mainwin.h"
 #include "platform/files/filestream.h"
 #include "platform/process/exception.h"
 #include "players/names.h"
 #include "players/playerfile.h"
 #include "players/playerstore.h"
+#include "players/ranking.h"
 #include "support/fakes.h"
-
-// The window's own operations, as the unit tests reach them.
-class TMainWindowPeer {
-  public:
-    static void ReadPlayerFile(TMainWindow& w) { w.ReadPlayerFile(); }
-};
+#include "support/window_peer.h"
 
 namespace {
 
@@ -45,7 +40,6 @@ void Start() {
     window = new TMainWindow(nullptr);
 }
 
-using TRanking = TPlayerRecord[RankingPlaces];
 using TBytes = std::vector<uint8_t>;
 
 void WriteFile(const uint8_t* data, size_t size) {
@@ -153,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(data, size);
     window->PlayerList->ClearItems();
     try {
-        TMainWindowPeer::ReadPlayerFile(*window);
+        TMainWindowPeer(*window).ReadPlayerFile();
     } catch (const Exception&) {
         // A refused file is an answer too.
     }

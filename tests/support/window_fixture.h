@@ -9,51 +9,8 @@
 #include <vector>
 
 #include "mainwin/mainwin.h"
-#include "platform/charts/progresswindow.h"
 #include "support/fakes.h"
-
-// Reads the fields that nothing on screen shows, and calls the private operations.
-class TMainWindowPeer {
-  public:
-    explicit TMainWindowPeer(TMainWindow& w) : w_(w) {}
-    TGameState& GameState() { return w_.GameState; }
-    int32_t& HitCount() { return w_.HitCount; }
-    int32_t& FirstLiveBomb() { return w_.FirstLiveBomb; }
-    int32_t& RevealCount() { return w_.RevealCount; }
-    int32_t& ResultRows() { return w_.ResultRows; }
-    int32_t& IntroStep() { return w_.IntroStep; }
-    int32_t& InfoStep() { return w_.InfoStep; }
-    int32_t& NewRank() { return w_.NewRank; }
-    int32_t& MissCount() { return w_.MissCount; }
-    int32_t* LetterFrame() { return w_.LetterFrame; }
-    uint32_t& LastStepTick() { return w_.LastStepTick; }
-    uint32_t& RevealTick() { return w_.RevealTick; }
-    uint32_t* HitTick() { return w_.HitTick; }
-    bool& SoundOn() { return w_.SoundOn; }
-    bool& TimeOn() { return w_.TimeOn; }
-    bool& NeedleOn() { return w_.NeedleOn; }
-    bool& NewBest() { return w_.NewBest; }
-    TPlayerRecord& Player() { return w_.Player; }
-    TPlayerRecord* Ranking() { return w_.Ranking; }
-    TProgressWindow* ProgressWindow() { return w_.ProgressWindow.get(); }
-    std::unique_ptr<THistory>& History() { return w_.History; }
-
-    void StartGame() { w_.StartGame(); }
-    void DrawPlayfield() { w_.DrawPlayfield(); }
-    void FormatSeconds(char* buffer, int32_t ms) { w_.FormatSeconds(buffer, ms); }
-    void DrawLetter(int32_t x, int32_t y, char ch) { w_.DrawLetter(x, y, ch); }
-    void DrawBackground() { w_.DrawBackground(); }
-    void PresentScreen() { w_.PresentScreen(); }
-    void DrawBomb(int32_t x, int32_t y, int32_t frame) { w_.DrawBomb(x, y, frame); }
-    void DrawRestore(int32_t x, int32_t y, int32_t frame) { w_.DrawRestore(x, y, frame); }
-    void ReadPlayerFile() { w_.ReadPlayerFile(); }
-    void SavePlayer() { w_.SavePlayer(); }
-    void LoadPlayer(const char* name) { w_.LoadPlayer(name); }
-    void DeletePlayer(const char* name) { w_.DeletePlayer(name); }
-
-  private:
-    TMainWindow& w_;
-};
+#include "support/window_peer.h"
 
 class WindowTest : public ::testing::Test {
   protected:

@@ -1,4 +1,4 @@
-#include "game/ranking.h"
+#include "players/ranking.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,16 +15,16 @@ int32_t RunTime(const TPlayerRecord& record) {
                           static_cast<uint32_t>(record.Ticks[0]));
 }
 
-int32_t RankingPlace(const TPlayerRecord (&ranking)[RankingSize], int32_t total) {
-    for (int32_t k = 0; k < RankingSize; ++k)
+int32_t RankingPlace(const TPlayerRecord (&ranking)[RankingPlaces], int32_t total) {
+    for (int32_t k = 0; k < RankingPlaces; ++k)
         if (total < RunTime(ranking[k]))
             return k;
     return -1;
 }
 
-void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
+void InsertIntoRanking(TPlayerRecord (&ranking)[RankingPlaces], int32_t k,
                        const TPlayerRecord& entry) {
-    for (int32_t j = RankingSize - 1; j > k; --j)
+    for (int32_t j = RankingPlaces - 1; j > k; --j)
         ranking[j] = ranking[j - 1];
     ranking[k] = entry;
 }
@@ -35,13 +35,13 @@ bool SameEntry(const TPlayerRecord& a, const TPlayerRecord& b) {
            a.SoundOn == b.SoundOn && a.TimeOn == b.TimeOn && a.NeedleOn == b.NeedleOn;
 }
 
-void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
-                  const TPlayerRecord (&other)[RankingSize]) {
+void MergeRanking(TPlayerRecord (&ranking)[RankingPlaces],
+                  const TPlayerRecord (&other)[RankingPlaces]) {
     std::vector<TPlayerRecord> merged(std::begin(ranking), std::end(ranking));
-    bool matched[RankingSize] = {};
+    bool matched[RankingPlaces] = {};
     for (const TPlayerRecord& entry : other) {
         bool found = false;
-        for (int32_t k = 0; k < RankingSize && !found; ++k) {
+        for (int32_t k = 0; k < RankingPlaces && !found; ++k) {
             if (!matched[k] && SameEntry(ranking[k], entry)) {
                 matched[k] = true;
                 found = true;
@@ -55,11 +55,11 @@ void MergeRanking(TPlayerRecord (&ranking)[RankingSize],
             ++place;
         merged.insert(place, entry);
     }
-    std::copy(merged.begin(), merged.begin() + RankingSize, std::begin(ranking));
+    std::copy(merged.begin(), merged.begin() + RankingPlaces, std::begin(ranking));
 }
 
-int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry) {
-    for (int32_t k = 0; k < RankingSize; ++k)
+int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingPlaces], const TPlayerRecord& entry) {
+    for (int32_t k = 0; k < RankingPlaces; ++k)
         if (SameEntry(ranking[k], entry))
             return k;
     return -1;

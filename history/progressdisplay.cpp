@@ -1,4 +1,4 @@
-#include "platform/charts/progresswindow.h"
+#include "history/progressdisplay.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,14 +10,11 @@
 #include "history/progress.h"
 #include "history/runstore.h"
 #include "history/texts.h"
-#include "mainwin/mainwin.h"
+#include "platform/charts/progresswindow.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
-#include "platform/system/keyboardconfig.h"
 #include "platform/text/text.h"
-#include "platform/time/ticks.h"
 #include "platform/time/wallclock.h"
-#include "players/names.h"
 
 namespace {
 
@@ -48,47 +45,52 @@ void KeyboardOf(const std::string& layout, TProgressView& view) {
 
 } // namespace
 
-void TMainWindow::mnProgressClick(TObject*) {
-    ShowProgress(std::string(NameOf(Player)));
-}
+TProgressDisplay::TProgressDisplay(TForm& owner, THistory& history,
+                                   std::function<std::string()> keyboardLayout)
+    : owner_(owner), history_(history), keyboardLayout_(std::move(keyboardLayout)) {}
 
-void TMainWindow::ShowProgress(const std::string& player) {
-    TRunStore* store = History->Reader();
+TProgressDisplay::~TProgressDisplay() = default;
+
+void TProgressDisplay::Show(const std::string& player) {
+    TRunStore* store = history_.Reader();
     if (!store)
         return;
-    const TProgressView view = ReadProgress(*store, player);
-    if (!ProgressWindow) {
-        ProgressWindow = std::make_unique<TProgressWindow>(*this);
-        ProgressWindow->OnPlayerChosen = [this](int index) {
+    const TProgressView view = Read(*store, player);
+    if (!window_) {
+        window_ = std::make_unique<TProgressWindow>(owner_);
+        window_->OnPlayerChosen = [this](int index) {
             // The choice as it was shown: a refresh may have shortened it since.
-            if (index >= 0 && static_cast<size_t>(index) < ProgressPlayers.size())
-                ShowProgress(ProgressPlayers[static_cast<size_t>(index)]);
+            if (index >= 0 && static_cast<size_t>(index) < players_.size())
+                Show(players_[static_cast<size_t>(index)]);
         };
-        ProgressWindow->OnReplay = [this](int64_t id) { ReplayRun(id); };
-        ProgressWindow->OnExport = [this] { ExportShownRuns(); };
-        History->OnWritten = [this] { RefreshProgress(); };
+        window_->OnReplay = [this](int64_t id) {
+            if (OnReplay)
+                OnReplay(id);
+        };
+        window_->OnExport = [this] { ExportShownRuns(); };
+        history_.OnWritten = [this] { Refresh(); };
     }
-    ProgressWindow->Show(view);
+    window_->Show(view);
 }
 
 // An open window reads again what it shows once runs are written or a player
 // deleted; a closed one costs nothing. A deleted player gives way to the first
 // player left, and with no one left the window closes.
-void TMainWindow::RefreshProgress(const std::string& deleted) {
-    if (!ProgressWindow || !ProgressWindow->Visible())
+void TProgressDisplay::Refresh(const std::string& deleted) {
+    if (!window_ || !window_->Visible())
         return;
-    TRunStore* store = History->Opened();
+    TRunStore* store = history_.Opened();
     try {
-        std::string player = ProgressPlayer;
+        std::string player = player_;
         if (store && player == deleted) {
             const std::vector<std::string> left = PlayersWithRuns(*store);
             player = left.empty() ? std::string() : left.front();
         }
         if (!store || player.empty()) {
-            ProgressWindow->Close();
+            window_->Close();
             return;
         }
-        ProgressWindow->Refresh(ReadProgress(*store, player));
+        window_->Refresh(Read(*store, player));
     } catch (const EStoreError&) {
         // Shown as it was; opened again, the window reads the file afresh.
     }
@@ -96,14 +98,14 @@ void TMainWindow::RefreshProgress(const std::string& deleted) {
 
 // The player's runs as the window shows them, the player among the players
 // with runs to choose from.
-TProgressView TMainWindow::ReadProgress(TRunStore& store, const std::string& player) {
+TProgressView TProgressDisplay::Read(TRunStore& store, const std::string& player) {
     std::vector<std::string> players = PlayersWithRuns(store);
     if (std::find(players.begin(), players.end(), player) == players.end())
         players.insert(players.begin(), player);
     const TProgress progress = LoadProgress(store, player, ChartPoints);
     // Only what was read whole: the choice and what it offers stay together.
-    ProgressPlayers = players;
-    ProgressPlayer = player;
+    players_ = players;
+    player_ = player;
 
     TProgressView view;
     view.Players = players;
@@ -126,13 +128,13 @@ TProgressView TMainWindow::ReadProgress(TRunStore& store, const std::string& pla
     view.Slowest = SlowestText(progress);
     for (size_t i = 0; i < 26; ++i)
         view.Reach[i] = Seconds(progress.ReachMedian[i]);
-    KeyboardOf(ReadKeyboardNames().layout, view);
+    KeyboardOf(keyboardLayout_(), view);
     for (const TConfusion& c : progress.Confusions)
         view.Confusions.push_back({KeyName(c.Expected) + " > " + KeyName(c.Pressed), c.Count});
     view.RunCount = progress.RunCount;
     view.Runs = [this, player, lastId = progress.LastId](int64_t first, int64_t count) {
         std::vector<TProgressView::Row> rows;
-        if (TRunStore* opened = History->Opened())
+        if (TRunStore* opened = history_.Opened())
             try {
                 for (const TRunRow& row : RunRows(*opened, player, lastId, first, count))
                     rows.push_back({row.Id, row.FinishedAt, row.RunMs, row.Mistypes});
@@ -141,53 +143,22 @@ TProgressView TMainWindow::ReadProgress(TRunStore& store, const std::string& pla
             }
         return rows;
     };
-    view.Cells = [this](const TProgressView::Row& row) {
-        const auto speed = KeysPerMinute(row.RunMs);
+    view.Cells = [](const TProgressView::Row& row) {
         return std::array<std::string, 4>{Moment(row.At), SecondsText(row.RunMs),
-                                          std::to_string(row.Mistypes),
-                                          speed ? SecondsText(*speed) : std::string(NoSpeedText)};
+                                          std::to_string(row.Mistypes), SpeedText(row.RunMs)};
     };
 
     return view;
 }
 
 // The shown player's runs as the command line's export writes them.
-void TMainWindow::ExportShownRuns() {
+void TProgressDisplay::ExportShownRuns() {
     const std::optional<std::string> file = AskSaveFileName(ExportCaption(), "runs.csv");
     if (!file)
         return;
     std::ofstream out(*file, std::ios::binary | std::ios::trunc);
     std::ostringstream trouble;
-    if (!out || ExportRuns(HistoryFileName, Cp932ToUtf8(ProgressPlayer), out, trouble) != 0 ||
+    if (!out || ExportRuns(HistoryFileName, Cp932ToUtf8(player_), out, trouble) != 0 ||
         !out.flush())
         Application->MessageBox(ExportFailedText(*file), HistoryCaption());
-}
-
-// The results screen of a kept run, as it follows a game: its own pace and
-// colours, then the space bar starts the next game.
-void TMainWindow::ReplayRun(int64_t id) {
-    // The window stays open on the selection panel, where no game is shown.
-    if (GameState == gsEntry)
-        return;
-    TRunStore* store = History->Reader();
-    if (!store)
-        return;
-    const std::optional<TRun> run = store->Run(id);
-    if (!run)
-        return;
-    const uint32_t now = GetTickCount();
-    for (int32_t i = 0; i < 26; ++i) {
-        HitTick[i] = now + static_cast<uint32_t>(run->Times[i]);
-        LetterFrame[i] = 0;
-    }
-    HitCount = 26;
-    MissCount = run->Mistypes;
-    NewBest = false;
-    NewRank = -1;
-    RevealCount = 1;
-    ResultRows = 0;
-    RevealTick = now;
-    LastStepTick = now;
-    GameState = gsResults;
-    ShowResultsText();
 }

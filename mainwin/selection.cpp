@@ -1,13 +1,31 @@
-#include "mainwin/mainwin.h"
-
+#include "history/deletion.h"
 #include "history/history.h"
+#include "history/progressdisplay.h"
+#include "mainwin/mainwin.h"
 #include "platform/forms/application.h"
 #include "platform/language/translate.h"
-#include "platform/text/text.h"
-#include "players/defaults.h"
 #include "players/namecheck.h"
 #include "players/playerfile.h"
 #include "players/playerstore.h"
+
+void TMainWindow::ReadPlayerFile() {
+    for (const std::string& name : Players.ReadFile())
+        PlayerList->AddItem(name);
+}
+
+void TMainWindow::LoadPlayer(const std::string& name) {
+    if (Players.Load(name)) {
+        const TPlayerRecord& player = Players.Player();
+        Game.Options = {player.SoundOn != 0, player.TimeOn != 0, player.NeedleOn != 0};
+        ShowOptions();
+    }
+}
+
+void TMainWindow::ShowOptions() {
+    mnSound->SetChecked(Game.Options.SoundOn);
+    mnShowTime->SetChecked(Game.Options.TimeOn);
+    mnShowTimeN->SetChecked(Game.Options.NeedleOn);
+}
 
 void TMainWindow::EnterClick(TObject*) {
     const std::string text = NewEntry->Text();
@@ -18,7 +36,7 @@ void TMainWindow::EnterClick(TObject*) {
                                     Tr("players", "エントリー"));
             return;
         }
-        LoadPlayer(PlayerList->Item(selected).c_str());
+        LoadPlayer(PlayerList->Item(selected));
     } else {
         // Refused before anything is saved; the text stays for correction.
         const std::string refused = NewEntry->CharacterWithoutCp932Form();
@@ -34,9 +52,10 @@ void TMainWindow::EnterClick(TObject*) {
             !Application->AskYesNo(
                 Arg(Tr("players", "「%1」は登録済みです。記録を消して登録し直しますか？"), text),
                 Tr("players", "エントリー"), false))
-            LoadPlayer(text.c_str());
+            LoadPlayer(text);
         else
-            RegisterPlayer(text);
+            Players.Register(text, Game.Options.SoundOn, Game.Options.TimeOn,
+                             Game.Options.NeedleOn);
     }
     mnStartVexo->SetEnabled(true);
     mnPlayerInfo->SetEnabled(true);
@@ -44,22 +63,6 @@ void TMainWindow::EnterClick(TObject*) {
     mnVersionInfo->SetEnabled(true);
     mnProgress->SetEnabled(true);
     StartGame();
-}
-
-void TMainWindow::RegisterPlayer(const std::string& name) {
-    // A refused save (a full table, a file that cannot be written) leaves
-    // the player chosen before, so that the exit command still saves.
-    const TPlayerRecord previous = Player;
-    const TPlayerOrigin previousOrigin = PlayerOrigin;
-    Player = FreshPlayerRecord(name, SoundOn, TimeOn, NeedleOn);
-    PlayerOrigin = {};
-    try {
-        SavePlayer();
-    } catch (...) {
-        Player = previous;
-        PlayerOrigin = previousOrigin;
-        throw;
-    }
 }
 
 void TMainWindow::PlayerListDblClick(TObject* Sender) {
@@ -81,15 +84,15 @@ void TMainWindow::DeleteClick(TObject*) {
     if (selected == -1)
         return;
     const std::string name = PlayerList->Item(selected);
-    const TDeletion deletion = AskDeletion(name);
+    const TDeletion deletion = AskDeletion(*History, name);
     if (deletion == TDeletion::Cancel)
         return;
     // The runs first: a player whose runs could not go stays, to be deleted again.
-    if (deletion == TDeletion::WithRuns && !DeleteRuns(name))
+    if (deletion == TDeletion::WithRuns && !DeleteRuns(*History, name))
         return;
     PlayerList->DeleteItem(selected);
-    DeletePlayer(name.c_str());
-    RefreshProgress(name);
+    Players.Delete(name);
+    Progress->Refresh(name);
 }
 
 void TMainWindow::mnChangePlayerClick(TObject*) {
@@ -100,6 +103,6 @@ void TMainWindow::mnChangePlayerClick(TObject*) {
     mnChangePlayer->SetEnabled(false);
     mnVersionInfo->SetEnabled(false);
     mnProgress->SetEnabled(false);
-    GameState = gsEntry;
+    Game.Run.State = gsEntry;
     PlayerList->SetFocus();
 }

@@ -4,8 +4,6 @@
 
 #include "players/record.h"
 
-constexpr int32_t RankingSize = 10;
-
 // The milliseconds from one tick stamp to a later one: the 32-bit difference
 // taken as signed, so a wrap of the tick counter between them does no harm.
 int32_t TickDifference(uint32_t later, uint32_t earlier);
@@ -15,10 +13,10 @@ int32_t RunTime(const TPlayerRecord& record);
 
 // The first place whose run is strictly slower than total; -1 for none.
 // A run as fast as an entry goes in below it.
-int32_t RankingPlace(const TPlayerRecord (&ranking)[RankingSize], int32_t total);
+int32_t RankingPlace(const TPlayerRecord (&ranking)[RankingPlaces], int32_t total);
 
 // Puts entry at place k: the entries from k on move down one place, the last drops out.
-void InsertIntoRanking(TPlayerRecord (&ranking)[RankingSize], int32_t k,
+void InsertIntoRanking(TPlayerRecord (&ranking)[RankingPlaces], int32_t k,
                        const TPlayerRecord& entry);
 
 // Two entries hold the same run when everything a reader takes from them is
@@ -28,10 +26,11 @@ bool SameEntry(const TPlayerRecord& a, const TPlayerRecord& b);
 
 // Adds to ranking the entries of other it lacks: every distinct entry as often
 // as the larger of its two counts, ordered by run time with the entries of
-// ranking first among equal times, cut to RankingSize. Entries compare as
+// ranking first among equal times, cut to RankingPlaces. Entries compare as
 // SameEntry does. A ranking merged with itself, or with an older state of
 // itself, stays as it is.
-void MergeRanking(TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord (&other)[RankingSize]);
+void MergeRanking(TPlayerRecord (&ranking)[RankingPlaces],
+                  const TPlayerRecord (&other)[RankingPlaces]);
 
 // The place of that very run (SameEntry); -1 when it is not ranked.
-int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingSize], const TPlayerRecord& entry);
+int32_t PlaceInRanking(const TPlayerRecord (&ranking)[RankingPlaces], const TPlayerRecord& entry);
