@@ -120,13 +120,13 @@ TProgressView TProgressDisplay::Read(TRunStore& store, const std::string& player
             ProgressSummary(progress.RunCount, SecondsText(last.RunMs), SecondsText(last.BestMs),
                             SecondsText(static_cast<int32_t>(last.AverageMs)));
     }
-    for (int32_t i = 0; i < 25; ++i) {
+    for (int32_t i = 0; i < IntervalCount; ++i) {
         view.IntervalNames[static_cast<size_t>(i)] = IntervalName(i);
         view.Recent[static_cast<size_t>(i)] = Seconds(progress.RecentMedian[i]);
         view.All[static_cast<size_t>(i)] = Seconds(progress.AllMedian[i]);
     }
     view.Slowest = SlowestText(progress);
-    for (size_t i = 0; i < 26; ++i)
+    for (size_t i = 0; i < LetterCount; ++i)
         view.Reach[i] = Seconds(progress.ReachMedian[i]);
     KeyboardOf(keyboardLayout_(), view);
     for (const TConfusion& c : progress.Confusions)

@@ -6,6 +6,9 @@
 
 #include "game/gamerun.h"
 
+// The steps from one letter to the next: A->B to Y->Z.
+inline constexpr int32_t IntervalCount = LetterCount - 1;
+
 struct TRun {
     std::string Player;              // code page 932, as in the players' file
     int64_t FinishedAt = 0;          // milliseconds since 1970-01-01 UTC

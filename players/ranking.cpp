@@ -11,7 +11,7 @@ int32_t TickDifference(uint32_t later, uint32_t earlier) {
 }
 
 int32_t RunTime(const TPlayerRecord& record) {
-    return TickDifference(static_cast<uint32_t>(record.Ticks[25]),
+    return TickDifference(static_cast<uint32_t>(record.Ticks[LetterCount - 1]),
                           static_cast<uint32_t>(record.Ticks[0]));
 }
 

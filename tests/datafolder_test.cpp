@@ -12,6 +12,7 @@
 #include "platform/files/datafolder.h"
 #include "platform/process/exception.h"
 #include "platform/text/text.h"
+#include "support/scratchfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,16 +70,11 @@ TEST(BesideBinary, IsAFolderThatExistsNextToTheRunningProgram) {
 class DataFolderTest : public ::testing::Test {
   protected:
     DataFolderTest() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "zv-data-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
         fs::create_directories(dir_ / "assets");
         Write(dir_ / "assets" / "bomb.wav", "sound");
         Write(dir_ / "assets" / "Zrkvexo.hlp", "help");
     }
-    ~DataFolderTest() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
+    ~DataFolderTest() override { fs::current_path(previous_); }
     static void Write(const fs::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
     }
@@ -90,7 +86,8 @@ class DataFolderTest : public ::testing::Test {
         EnterDataFolder(folder.string(), (dir_ / "assets").string(), {"bomb.wav", "Zrkvexo.hlp"});
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_{"zv-data"};
+    fs::path dir_ = scratch_.Path();
     fs::path previous_;
 };
 

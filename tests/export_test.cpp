@@ -8,6 +8,8 @@
 #include "history/export.h"
 #include "history/runstore.h"
 #include "platform/text/text.h"
+#include "support/history/samplerun.h"
+#include "support/scratchfolder.h"
 
 namespace {
 
@@ -15,22 +17,10 @@ namespace fs = std::filesystem;
 
 class ExportTest : public ::testing::Test {
   protected:
-    ExportTest() {
-        std::string pattern = (fs::temp_directory_path() / "zv-export-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        fileName_ = (dir_ / "history.db").string();
-    }
-    ~ExportTest() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    ExportTest() { fileName_ = (dir_ / "history.db").string(); }
 
     static TRun Run(const std::string& player, int64_t finishedAt, int32_t pace, int32_t mistypes) {
-        TRun run;
-        run.Player = player;
-        run.FinishedAt = finishedAt;
-        for (int32_t i = 1; i < 26; ++i)
-            run.Times[i] = i * pace;
+        TRun run = SampleRun(player, finishedAt, [pace](int32_t i) { return i * pace; });
         run.Mistypes = mistypes;
         return run;
     }
@@ -47,7 +37,8 @@ class ExportTest : public ::testing::Test {
         return ExportRuns(fileName_, name, out_, err_);
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_{"zv-export"};
+    fs::path dir_ = scratch_.Path();
     std::string fileName_;
     std::ostringstream out_, err_;
 };

@@ -7,6 +7,8 @@
 #include "history/runstore.h"
 #include "platform/text/text.h"
 #include "support/history/oldschema.h"
+#include "support/history/samplerun.h"
+#include "support/scratchfolder.h"
 
 namespace {
 
@@ -14,35 +16,23 @@ namespace fs = std::filesystem;
 
 class ProgressTest : public ::testing::Test {
   protected:
-    ProgressTest() {
-        std::string pattern = (fs::temp_directory_path() / "zv-progress-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        store_ = std::make_unique<TRunStore>((dir_ / "history.db").string(), 1000);
-    }
-    ~ProgressTest() override {
-        store_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    ProgressTest() { store_ = std::make_unique<TRunStore>((dir_ / "history.db").string(), 1000); }
+    ~ProgressTest() override { store_.reset(); }
 
     // Run n of 30: every interval 100 ms, Q->R `slow` ms, each run 10 ms
     // faster than the one before on C->D.
     static TRun Run(int n, int32_t slow) {
-        TRun run;
-        run.Player = "Taro";
-        run.FinishedAt = 1000 + n;
-        for (int i = 1; i < 26; ++i) {
-            int32_t interval = 100;
+        return SampleRunOfIntervals("Taro", 1000 + n, [n, slow](int32_t i) {
             if (i == 17)
-                interval = slow;
+                return slow;
             if (i == 3)
-                interval = 400 - 10 * n;
-            run.Times[i] = run.Times[i - 1] + interval;
-        }
-        return run;
+                return 400 - 10 * n;
+            return 100;
+        });
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_{"zv-progress"};
+    fs::path dir_ = scratch_.Path();
     std::unique_ptr<TRunStore> store_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/charts/progresswindow.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
+#include "support/history/samplerun.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -242,12 +243,8 @@ TEST_F(ProgressWindowTest, ARunKeptWhileTheWindowIsOpenKeepsTheRunsInViewWhereTh
         {
             TRunStore store((Dir() / "history.db").string(), 1000);
             for (int n = 0; n < 60; ++n) {
-                TRun run;
-                run.Player = c.player;
-                run.FinishedAt = fakes.wallClock - 3600000 + n;
-                for (int i = 1; i < 26; ++i)
-                    run.Times[i] = run.Times[i - 1] + 100 + n;
-                store.Append(run);
+                store.Append(SampleRunOfIntervals(c.player, fakes.wallClock - 3600000 + n,
+                                                  [n](int32_t) { return 100 + n; }));
             }
         }
         auto& w = MakeWindow();

@@ -23,7 +23,9 @@
 #include "platform/text/text.h"
 #include "support/fakes.h"
 #include "support/history/oldschema.h"
+#include "support/history/samplerun.h"
 #include "support/readall.h"
+#include "support/scratchfolder.h"
 
 namespace {
 
@@ -31,15 +33,7 @@ namespace fs = std::filesystem;
 
 class RunStoreTest : public ::testing::Test {
   public: // the tables of cases set the file up through these
-    RunStoreTest() {
-        std::string pattern = (fs::temp_directory_path() / "zv-history-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        fileName_ = (dir_ / "history.db").string();
-    }
-    ~RunStoreTest() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    RunStoreTest() { fileName_ = (dir_ / "history.db").string(); }
 
     std::string FileBytes() const {
         std::ifstream in(fileName_, std::ios::binary);
@@ -50,11 +44,7 @@ class RunStoreTest : public ::testing::Test {
     }
 
     static TRun SampleRun(const std::string& player, int64_t finishedAt) {
-        TRun run;
-        run.Player = player;
-        run.FinishedAt = finishedAt;
-        for (int32_t i = 1; i < 26; ++i)
-            run.Times[i] = i * 311 + i % 4;
+        TRun run = ::SampleRun(player, finishedAt, [](int32_t i) { return i * 311 + i % 4; });
         run.Mistypes = 2;
         run.SoundOn = true;
         run.NeedleOn = true;
@@ -62,7 +52,8 @@ class RunStoreTest : public ::testing::Test {
         return run;
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_{"zv-history"};
+    fs::path dir_ = scratch_.Path();
     std::string fileName_;
 };
 

@@ -25,6 +25,7 @@
 #include "players/names.h"
 #include "players/playerstore.h"
 #include "support/readall.h"
+#include "support/scratchfolder.h"
 
 namespace {
 
@@ -33,15 +34,9 @@ namespace fs = std::filesystem;
 class SharedFileTest : public ::testing::Test {
   protected:
     SharedFileTest() {
-        std::string pattern = (fs::temp_directory_path() / "zv-share-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
         fileName_ = (dir_ / "userdata.dat").string();
         for (TPlayerRecord& entry : ranking_)
             entry = DefaultRankingEntry();
-    }
-    ~SharedFileTest() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // The record save-loop stores for a play count.
@@ -80,7 +75,8 @@ class SharedFileTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    TScratchFolder scratch_{"zv-share"};
+    fs::path dir_ = scratch_.Path();
     std::string fileName_;
     TPlayerRecord ranking_[RankingPlaces];
 };

@@ -21,6 +21,7 @@
 #include "players/playerstore.h"
 #include "players/ranking.h"
 #include "support/fakes.h"
+#include "support/scratchfolder.h"
 #include "support/window_peer.h"
 
 namespace {
@@ -35,8 +36,8 @@ void Start() {
     static QApplication qt(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     static Fakes fakes;
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-fuzz-XXXXXX").string();
-    std::filesystem::current_path(mkdtemp(pattern.data()));
+    static TScratchFolder scratch("zv-fuzz");
+    std::filesystem::current_path(scratch.Path());
     window = new TMainWindow(nullptr);
 }
 

@@ -1,12 +1,9 @@
 #include "support/window_fixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 WindowTest::WindowTest() : previousDir_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-test-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
     std::filesystem::current_path(dir_);
 }
 
@@ -14,8 +11,6 @@ WindowTest::~WindowTest() {
     peer_.reset();
     window_.reset();
     std::filesystem::current_path(previousDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 TMainWindow& WindowTest::MakeWindow() {

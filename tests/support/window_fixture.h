@@ -10,6 +10,7 @@
 
 #include "mainwin/mainwin.h"
 #include "support/fakes.h"
+#include "support/scratchfolder.h"
 #include "support/window_peer.h"
 
 class WindowTest : public ::testing::Test {
@@ -36,7 +37,8 @@ class WindowTest : public ::testing::Test {
     Fakes fakes;
 
   private:
-    std::filesystem::path dir_;
+    TScratchFolder scratch_{"zv-test"};
+    std::filesystem::path dir_ = scratch_.Path();
     std::filesystem::path previousDir_;
     std::unique_ptr<TMainWindow> window_;
     std::unique_ptr<TMainWindowPeer> peer_;
