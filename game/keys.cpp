@@ -131,16 +131,17 @@ void TMainWindow::EndGame() {
         NewRank = k;
     }
 
-    // Everything is in memory before the one save: if it fails, the exit
+    // The run goes to the history first, so a refused save loses none of it.
+    // Everything else is in memory before the one save: if it fails, the exit
     // command or the next game's save still stores all of it.
     KeepRun();
+    History->Flush();
     if (NewBest || NewRank != -1) {
         SavePlayer();
         // Runs another copy saved meanwhile may have moved this one down, or out.
         if (NewRank != -1)
             NewRank = PlaceInRanking(Ranking, AsStored(entry));
     }
-    History->Flush();
 }
 
 void TMainWindow::mnPlayerInfoClick(TObject*) {

@@ -109,7 +109,9 @@ void TMainWindow::K1Click(TObject*) {
 }
 
 void TMainWindow::mnExitClick(TObject*) {
-    SavePlayer();
+    // The runs first: a refused save keeps the window open, and the display
+    // may go before the user can try again.
     History->Flush();
+    SavePlayer();
     Close();
 }

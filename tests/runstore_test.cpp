@@ -23,6 +23,7 @@
 #include "platform/text/text.h"
 #include "support/fakes.h"
 #include "support/history/oldschema.h"
+#include "support/otheruser.h"
 #include "support/readall.h"
 
 namespace {
@@ -359,7 +360,7 @@ TEST_F(HistoryKeepingTest, AFolderOrFileThePlayerMayNotWriteKeepsTheRunsUntilItI
                 if (!ok)
                     failures += std::string(what) + "\n";
             };
-            if (setresgid(65534, 65534, 0) != 0 || setresuid(65534, 65534, 0) != 0)
+            if (!BecomeNobody(true))
                 _exit(126);
             {
                 THistory history(fileName_, 20);
