@@ -125,7 +125,9 @@ void TMainWindow::K1Click(TObject*) {
 }
 
 void TMainWindow::mnExitClick(TObject*) {
-    Players.Save();
+    // The runs first: a refused save keeps the window open, and the display
+    // may go before the user can try again.
     History->Flush();
+    Players.Save();
     Close();
 }

@@ -72,16 +72,17 @@ void TMainWindow::EndGame() {
     Game.Run.NewBest = score.newBest;
     Game.Run.NewRank = score.place;
 
-    // Everything is in memory before the one save: if it fails, the exit
+    // The run goes to the history first, so a refused save loses none of it.
+    // Everything else is in memory before the one save: if it fails, the exit
     // command or the next game's save still stores all of it.
     History->Keep(KeptRun(Game.Run, Players.Name(), Game.Options));
+    History->Flush();
     if (Game.Run.NewBest || Game.Run.NewRank != -1) {
         Players.Save();
         // Runs another copy saved meanwhile may have moved this one down, or out.
         if (Game.Run.NewRank != -1)
             Game.Run.NewRank = Players.PlaceOf(score.entry);
     }
-    History->Flush();
 }
 
 void TMainWindow::AnimeTimer(TObject*) {

@@ -433,6 +433,10 @@
         <source>データフォルダ %1 を作成できません</source>
         <translation>Cannot create the data folder %1</translation>
     </message>
+    <message>
+        <source>データフォルダ %1 はほかのユーザーのものです</source>
+        <translation>The data folder %1 belongs to another user</translation>
+    </message>
 </context>
 <context>
     <name>history</name>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <pwd.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -95,6 +96,14 @@ void EnterDataFolder(const std::string& folder, const std::string& assets,
     if (error || !fs::is_directory(folder))
         FolderFailed(folder, Tr("files", "データフォルダ %1 を作成できません"),
                      error ? error.value() : ENOTDIR);
+    // Another user's folder, a shared one reached by a link among them, would
+    // show that user's players and take our files: the folder must be ours.
+    struct stat owner {};
+    if (stat(folder.c_str(), &owner) != 0)
+        FolderFailed(folder, Tr("files", "データフォルダ %1 に移れません"), errno);
+    if (owner.st_uid != geteuid())
+        throw Exception(
+            Arg(Tr("files", "データフォルダ %1 はほかのユーザーのものです"), Shown(folder)));
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         FolderFailed(folder, Tr("files", "データフォルダ %1 に書き込めません"), errno);
     for (const std::string& file : files)

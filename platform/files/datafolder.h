@@ -16,7 +16,8 @@ std::optional<std::string> BesideBinary(const std::string& relative);
 
 // Makes `folder` and its parents when missing, brings in each of `files` from
 // `assets` when the copy there is missing or older (keeping the source's time,
-// so a later update is seen as newer), checks that the folder can be written
-// and makes it the working directory. Throws Exception saying what failed.
+// so a later update is seen as newer), checks that the folder is the user's
+// own (links followed) and can be written, and makes it the working
+// directory. Throws Exception saying what failed.
 void EnterDataFolder(const std::string& folder, const std::string& assets,
                      const std::vector<std::string>& files);

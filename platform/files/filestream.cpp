@@ -15,7 +15,6 @@
 #include "platform/language/translate.h"
 #include "platform/process/busy.h"
 #include "platform/process/exception.h"
-#include "platform/process/signals.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -407,9 +406,9 @@ TFileLock::TFileLock(const std::string& fileName) {
         if (result == TLockResult::Failed)
             throw EFCreateError(fileName, errnum);
         if (result == TLockResult::Held) {
-            // The event loop cannot see a signal while we wait: it ends the
-            // wait, and the save, as the close box would.
-            if (CaughtSignal() != 0)
+            // The event loop cannot see a signal, or the display's loss, while
+            // we wait: either ends the wait, and the save, as the close box would.
+            if (WaitAbandoned())
                 throw EAbort();
             if (std::chrono::steady_clock::now() >= deadline)
                 throw EFCreateError(fileName, Tr("files", "ほかのプログラムが使用中です"));

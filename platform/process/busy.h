@@ -12,3 +12,8 @@ class TBusyCursor {
   private:
     bool shown_ = false;
 };
+
+// True once such a wait must give up because the program is ending: a
+// termination signal was caught, or the display went away (the user logged
+// out). Back in the event loop the program then ends as it would have.
+bool WaitAbandoned();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed game prepares its own data folder: a relative XDG_DATA_HOME is
 # ignored for ~/.local/share; and a data folder it cannot make or write, the
-# one from the password database when HOME is unset among them, shows a
-# message box and ends the game with a failure status.
+# one from the password database when HOME is unset among them, or one of
+# another user's, shows a message box and ends the game with a failure status.
 source "$(dirname "$0")/lib.sh"
 # An installation as the game sees it: the binary with its data beside it.
 root=$work/root
@@ -59,6 +59,12 @@ if [ "$(id -u)" -eq 0 ]; then
     rmdir "$work/locked/zorvik-vexo"
     failing_start "a data folder that cannot be made" XDG_DATA_HOME="$work/locked"
     chmod 755 "$work/locked"
+    # Another user's folder, open to everybody, reached through a link.
+    mkdir -p "$work/shared" "$work/linked"
+    chmod 1777 "$work/shared"
+    ln -s "$work/shared" "$work/linked/zorvik-vexo"
+    failing_start "a data folder linked to another user's folder" XDG_DATA_HOME="$work/linked"
+    [ -z "$(ls -A "$work/shared")" ] || fail "the game put files in another user's folder"
 else
     say "not root: the failures as another user are left out"
 fi

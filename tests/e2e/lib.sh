@@ -245,6 +245,16 @@ wait_exit() {
     wait "$game" || fail "the game ended with an error: $(cat "$work/game.log")"
 }
 
+# hold_lock FILE: another program holds FILE's lock for two minutes; prints
+# "held" once it does.
+hold_lock() {
+    exec python3 -c 'import fcntl, sys, time
+f = open(sys.argv[1], "a")
+fcntl.lockf(f, fcntl.LOCK_EX)
+print("held", flush=True)
+time.sleep(120)' "$1"
+}
+
 # le32 N: N as 4 little-endian bytes.
 le32() {
     local v=$1

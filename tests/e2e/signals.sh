@@ -30,13 +30,6 @@ for sig in TERM INT HUP; do
     passed=$((passed + 1))
 done
 # A registration whose save waits for a lock held by another program.
-hold_lock() {
-    exec python3 -c 'import fcntl, sys, time
-f = open(sys.argv[1], "a")
-fcntl.lockf(f, fcntl.LOCK_EX)
-print("held", flush=True)
-time.sleep(120)' "$1"
-}
 for sig in TERM INT HUP; do
     dir=$work/waiting-$sig
     start_game "$dir"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "history/history.h"
 #include "history/runstore.h"
+#include "platform/files/filestream.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
 #include "support/window_fixture.h"
@@ -194,6 +196,41 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenHoldsNothingBackAndTheExitCommand
     std::filesystem::rename(HistoryFile(), HistoryFile() + ".old");
     Window().mnEnd->Click();
     EXPECT_EQ(StoredRuns().size(), 2u);
+}
+
+// The save of the players' file may be refused (a read-only userdata.dat):
+// the runs reach history.db all the same, and the save's error is told.
+TEST_F(HistoryTest, ARefusedSaveOfThePlayersFileKeepsTheRunsAllTheSame) {
+    struct Case {
+        const char* what;
+        bool atExit; // else at the end of the game
+    };
+    const Case cases[] = {
+        {"the save at the end of a game", false},
+        {"the save of the exit command, with a run held back", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(DataFile());
+        std::filesystem::remove(HistoryFile());
+        MakeWindow();
+        Register("Taro");
+        fakes.boxes.clear();
+        if (c.atExit) {
+            std::ofstream(HistoryFile(), std::ios::binary) << "not a history";
+            Type('Z', 100);
+            std::filesystem::remove(HistoryFile());
+            FailNextFileOp(TFileOp::Create, 0, EACCES);
+            Window().mnEnd->Click();
+        } else {
+            FailNextFileOp(TFileOp::Create, 0, EACCES);
+            Type('Z', 100);
+        }
+        ASSERT_FALSE(fakes.boxes.empty());
+        EXPECT_NE(fakes.boxes.back().Utf8Text().find("userdata.dat"), std::string::npos);
+        EXPECT_EQ(StoredRuns().size(), 1u);
+        ClearFileFaults();
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "support/fakes.h"
 #include "support/history/oldschema.h"
 #include "support/history/samplerun.h"
+#include "support/otheruser.h"
 #include "support/readall.h"
 #include "support/scratchfolder.h"
 
@@ -350,7 +351,7 @@ TEST_F(HistoryKeepingTest, AFolderOrFileThePlayerMayNotWriteKeepsTheRunsUntilItI
                 if (!ok)
                     failures += std::string(what) + "\n";
             };
-            if (setresgid(65534, 65534, 0) != 0 || setresuid(65534, 65534, 0) != 0)
+            if (!BecomeNobody(true))
                 _exit(126);
             {
                 THistory history(fileName_, 20);

@@ -24,6 +24,7 @@
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerstore.h"
+#include "support/otheruser.h"
 #include "support/readall.h"
 #include "support/scratchfolder.h"
 
@@ -186,15 +187,7 @@ TEST_F(SharedFileTest, AFileTheUserMayNotWriteIsKeptInAFolderTheUserMayWrite) {
     const std::vector<uint8_t> before = FileBytes();
     int error[2];
     ASSERT_EQ(pipe(error), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(error[1], STDERR_FILENO);
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(126);
-        execl(ZV_SAVE_LOOP, ZV_SAVE_LOOP, dir_.c_str(), "register", "p", "1",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = RunAsNobody(ZV_SAVE_LOOP, {dir_.string(), "register", "p", "1"}, error[1]);
     close(error[1]);
     const std::string message = ReadAllAndClose(error[0]);
     int status = 0;

@@ -132,4 +132,28 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeIsReportedAndNotEntered) {
     EXPECT_EQ(fs::current_path(), previous_);
 }
 
+// Another user's folder, shared with everybody (1777), whether named or reached
+// through a link: refused before anything is copied in, and not entered.
+TEST_F(DataFolderTest, AFolderOfAnotherUserIsReportedAndNotUsed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the other user's folder is made as root";
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory_symlink(shared, dir_ / "link");
+    for (const fs::path& folder : {shared, dir_ / "link"}) {
+        SCOPED_TRACE(folder);
+        try {
+            Enter(folder);
+            FAIL() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(Cp932ToUtf8(e.Message()),
+                      "データフォルダ " + folder.string() + " はほかのユーザーのものです");
+        }
+        EXPECT_EQ(fs::current_path(), previous_);
+        EXPECT_TRUE(fs::is_empty(shared));
+    }
+}
+
 } // namespace

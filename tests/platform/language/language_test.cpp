@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QXmlStreamReader>
 
 #include <map>
 #include <string>
@@ -85,6 +88,57 @@ TEST(Tr, JapaneseAsWrittenEnglishFromItsCatalogue) {
         EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
         EXPECT_EQ(Tr(c.context, c.source), Cp932(c.source)) << c.source << ", back in Japanese";
     }
+}
+
+// The English catalogue built into the program reads every message of its
+// source as written there: one the build embedded half written reads Japanese.
+TEST(SetLanguage, TheEmbeddedEnglishCatalogueHoldsEveryMessageOfItsSource) {
+    QFile source(QString::fromUtf8(ZV_TRANSLATIONS_DIR "/zorvik-vexo_en.ts"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    TLanguageScope english(TLanguage::English);
+    QXmlStreamReader ts(&source);
+    QByteArray context, text;
+    QString translation;
+    bool plural = false;
+    QStringList forms;     // a plural message's: for 1, then for 2
+    bool finished = false; // not marked unfinished, vanished or obsolete
+    int messages = 0;
+    const auto check = [&] {
+        SCOPED_TRACE(context.toStdString() + ": " + text.toStdString());
+        ++messages;
+        if (!plural) {
+            EXPECT_EQ(QCoreApplication::translate(context, text).toStdString(),
+                      translation.toStdString());
+        }
+        for (int n = 1; n <= forms.size(); ++n)
+            EXPECT_EQ(QCoreApplication::translate(context, text, nullptr, n).toStdString(),
+                      QString(forms[n - 1])
+                          .replace(QStringLiteral("%n"), QString::number(n))
+                          .toStdString());
+    };
+    while (!ts.atEnd()) {
+        ts.readNext();
+        if (ts.isEndElement() && ts.name() == QStringLiteral("message") && finished)
+            check();
+        if (!ts.isStartElement())
+            continue;
+        if (ts.name() == QStringLiteral("name")) {
+            context = ts.readElementText().toUtf8();
+        } else if (ts.name() == QStringLiteral("message")) {
+            plural = ts.attributes().value(QStringLiteral("numerus")) == QStringLiteral("yes");
+            forms.clear();
+        } else if (ts.name() == QStringLiteral("source")) {
+            text = ts.readElementText().toUtf8();
+        } else if (ts.name() == QStringLiteral("translation")) {
+            finished = !ts.attributes().hasAttribute(QStringLiteral("type"));
+            if (!plural)
+                translation = ts.readElementText();
+        } else if (ts.name() == QStringLiteral("numerusform")) {
+            forms << ts.readElementText();
+        }
+    }
+    ASSERT_FALSE(ts.hasError()) << ts.errorString().toStdString();
+    EXPECT_GT(messages, 100);
 }
 
 TEST(SetLanguage, TheToolkitsOwnButtonsSpeakTheGamesLanguage) {
