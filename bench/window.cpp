@@ -6,7 +6,7 @@
 
 #include "platform/sound/sound.h"
 #include "platform/time/ticks.h"
-#include "support/scratchfolder.h"
+#include "support/files/scratchfolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "mainwin/mainwin.h"
-#include "support/window_peer.h"
+#include "support/mainwin/window_peer.h"
 
 // Sound devices that play nothing, so no sound server is needed.
 void InstallSilentSound();

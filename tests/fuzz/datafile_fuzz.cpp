@@ -21,8 +21,8 @@
 #include "players/playerstore.h"
 #include "players/ranking.h"
 #include "support/fakes.h"
-#include "support/scratchfolder.h"
-#include "support/window_peer.h"
+#include "support/files/scratchfolder.h"
+#include "support/mainwin/window_peer.h"
 
 namespace {
 

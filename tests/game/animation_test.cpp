@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/forms/keys.h"
-#include "support/screens.h"
-#include "support/window_fixture.h"
+#include "support/game/screens.h"
+#include "support/mainwin/window_fixture.h"
 
 using namespace screentest;
 

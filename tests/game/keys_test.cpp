@@ -17,7 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
 #include "players/ranking.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 namespace {
 

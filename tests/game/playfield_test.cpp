@@ -7,7 +7,7 @@
 
 #include "game/ring.h"
 #include "platform/text/text.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "game/recordlines.h"
 #include "platform/text/text.h"
 #include "support/language/languagescope.h"
-#include "support/screens.h"
-#include "support/window_fixture.h"
+#include "support/game/screens.h"
+#include "support/mainwin/window_fixture.h"
 
 using namespace screentest;
 

@@ -6,8 +6,8 @@
 #include "game/figures.h"
 #include "platform/forms/keys.h"
 #include "support/language/languagescope.h"
-#include "support/screens.h"
-#include "support/window_fixture.h"
+#include "support/game/screens.h"
+#include "support/mainwin/window_fixture.h"
 
 using namespace screentest;
 

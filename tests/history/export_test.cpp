@@ -9,7 +9,7 @@
 #include "history/runstore.h"
 #include "platform/text/text.h"
 #include "support/history/samplerun.h"
-#include "support/scratchfolder.h"
+#include "support/files/scratchfolder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/files/filestream.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 namespace {
 

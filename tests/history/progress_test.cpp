@@ -8,7 +8,7 @@
 #include "platform/text/text.h"
 #include "support/history/oldschema.h"
 #include "support/history/samplerun.h"
-#include "support/scratchfolder.h"
+#include "support/files/scratchfolder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
 #include "support/history/samplerun.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "support/fakes.h"
 #include "support/history/oldschema.h"
 #include "support/history/samplerun.h"
-#include "support/otheruser.h"
-#include "support/readall.h"
-#include "support/scratchfolder.h"
+#include "support/process/otheruser.h"
+#include "support/process/readall.h"
+#include "support/files/scratchfolder.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "platform/forms/helpviewer.h"
 #include "platform/text/text.h"
 #include "support/language/languagescope.h"
-#include "support/screens.h"
-#include "support/window_fixture.h"
+#include "support/game/screens.h"
+#include "support/mainwin/window_fixture.h"
 
 namespace {
 

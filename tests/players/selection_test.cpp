@@ -17,9 +17,9 @@
 #include "platform/files/filestream.h"
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
+#include "support/game/screens.h"
 #include "support/language/languagescope.h"
-#include "support/screens.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 using namespace screentest;
 

@@ -24,9 +24,9 @@
 #include "players/defaults.h"
 #include "players/names.h"
 #include "players/playerstore.h"
-#include "support/otheruser.h"
-#include "support/readall.h"
-#include "support/scratchfolder.h"
+#include "support/files/scratchfolder.h"
+#include "support/process/otheruser.h"
+#include "support/process/readall.h"
 
 namespace {
 

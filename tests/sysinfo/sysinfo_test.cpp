@@ -12,7 +12,7 @@
 #include "platform/system/sysquery.h"
 #include "platform/text/text.h"
 #include "support/language/languagescope.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 #include "sysinfo/lines.h"
 
 namespace {

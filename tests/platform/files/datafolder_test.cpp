@@ -12,7 +12,7 @@
 #include "platform/files/datafolder.h"
 #include "platform/process/exception.h"
 #include "platform/text/text.h"
-#include "support/scratchfolder.h"
+#include "support/files/scratchfolder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "platform/files/filestream.h"
 #include "platform/process/exception.h"
 #include "platform/text/text.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 namespace {
 

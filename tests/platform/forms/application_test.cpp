@@ -7,7 +7,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/keymap.h"
 #include "platform/text/text.h"
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 #include <QApplication>
 #include <QGuiApplication>

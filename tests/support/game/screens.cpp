@@ -1,4 +1,4 @@
-#include "support/screens.h"
+#include "support/game/screens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/window_fixture.h"
+#include "support/mainwin/window_fixture.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "support/otheruser.h"
+#include "support/process/otheruser.h"
 
 #include <fcntl.h>
 #include <grp.h>

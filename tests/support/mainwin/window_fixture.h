@@ -10,8 +10,8 @@
 
 #include "mainwin/mainwin.h"
 #include "support/fakes.h"
-#include "support/scratchfolder.h"
-#include "support/window_peer.h"
+#include "support/files/scratchfolder.h"
+#include "support/mainwin/window_peer.h"
 
 class WindowTest : public ::testing::Test {
   protected:
