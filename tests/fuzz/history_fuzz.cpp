@@ -52,11 +52,11 @@ class TInput {
     size_t at_ = 0;
 };
 
-// A file the game wrote, with one run of Taro, then the input's rows.
-void PlantRows(TInput& input) {
-    TRunStore store(kFile, 0);
-    TDatabase& db = store.Database();
-    db.Execute("PRAGMA synchronous=OFF");
+const char* const kGameFile = "game.db";
+
+// A file the game wrote, with one run of Taro, made once.
+void WriteGameFile() {
+    TRunStore store(kGameFile, 0);
     TRun run;
     run.Player = "Taro";
     run.FinishedAt = 1765540800000;
@@ -65,6 +65,13 @@ void PlantRows(TInput& input) {
     run.Mistakes = {{'E', 'R', 300}};
     run.Mistypes = 1;
     store.Append(run);
+}
+
+// The game's file, then the input's rows.
+void PlantRows(TInput& input) {
+    std::filesystem::copy_file(kGameFile, kFile);
+    TDatabase db(kFile, TOpenMode::ReadWriteCreate, 0);
+    db.Execute("PRAGMA synchronous=OFF");
 
     std::string letters, marks;
     for (char letter = 'a'; letter <= 'z'; ++letter) {
@@ -137,6 +144,7 @@ void ReadEverything() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zv-fuzz-XXXXXX").string();
     std::filesystem::current_path(mkdtemp(pattern.data()));
+    WriteGameFile();
     return 0;
 }
 
