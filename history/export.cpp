@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string_view>
 
 #include "history/runstore.h"
@@ -46,6 +47,31 @@ void WriteRun(std::ostream& out, const TRun& run) {
     out << kLineEnd;
 }
 
+// The runs of a file the user may not write, beside the journal of a commit a
+// crash left half done: the pair is copied into a folder of the user's own,
+// where the copy is rolled back to what was committed and read.
+std::vector<TRun> RunsOfACopy(const std::string& fileName,
+                              const std::optional<std::string>& player) {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    const fs::path folder = fs::temp_directory_path() / ("zorvik-vexo-" + std::to_string(random()) +
+                                                         "-" + std::to_string(random()));
+    if (!fs::create_directory(folder))
+        throw EStoreError(TStoreFault::CantOpen, folder.string() + ": exists already");
+    struct TRemoved {
+        fs::path Folder;
+        ~TRemoved() {
+            std::error_code ignored;
+            fs::remove_all(Folder, ignored);
+        }
+    } removed{folder};
+    fs::permissions(folder, fs::perms::owner_all);
+    for (const char* suffix : {"", "-journal"})
+        fs::copy_file(fileName + suffix, folder / (std::string("history.db") + suffix));
+    TRunStore copy((folder / "history.db").string(), 2000, TOpenMode::ReadOnly);
+    return copy.Runs(player);
+}
+
 } // namespace
 
 std::string IsoUtc(int64_t milliseconds) {
@@ -78,8 +104,18 @@ TExportResult ExportRuns(const std::string& fileName, const std::optional<std::s
     if (std::filesystem::status(fileName, missing).type() !=
         std::filesystem::file_type::not_found) {
         try {
-            TRunStore store(fileName, 2000, TOpenMode::ReadOnly);
-            runs = store.Runs(player);
+            try {
+                TRunStore store(fileName, 2000, TOpenMode::ReadOnly);
+                runs = store.Runs(player);
+            } catch (const EStoreError& e) {
+                if (e.Fault() != TStoreFault::ReadOnly ||
+                    !std::filesystem::exists(fileName + "-journal"))
+                    throw;
+                runs = RunsOfACopy(fileName, player);
+            }
+        } catch (const std::filesystem::filesystem_error& e) {
+            err << "zorvik-vexo: " << fileName << ": cannot read the runs (" << e.what() << ")\n";
+            return TExportResult::Failed;
         } catch (const EStoreError& e) {
             err << "zorvik-vexo: " << fileName << ": cannot read the runs ("
                 << (e.Fault() == TStoreFault::NotADatabase ? "damaged, or not this game's history"

@@ -1,7 +1,6 @@
 #include "history/runstore.h"
 
 #include <array>
-#include <climits>
 #include <map>
 #include <tuple>
 

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "history/export.h"
 #include "history/runstore.h"
@@ -46,6 +49,17 @@ class ExportTest : public ::testing::Test {
         out_.str("");
         err_.str("");
         return ExportRuns(fileName_, name, out_, err_);
+    }
+
+    // Each file's name and bytes.
+    static std::string FolderBytes(const fs::path& folder) {
+        std::string bytes;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes += entry.path().filename().string() + ":" +
+                     std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+        }
+        return bytes;
     }
 
     fs::path dir_;
@@ -153,10 +167,30 @@ TEST_F(ExportTest, AfterACrashInTheMiddleOfACommitTheExportReadsWhatWasCommitted
             fs::copy_file(dir_ / name, crashed / name);
         writer.Execute("ROLLBACK");
     }
+    fs::copy(crashed, dir_ / "copy");
     fileName_ = (crashed / "history.db").string();
     ASSERT_EQ(Export(std::nullopt), TExportResult::Written) << err_.str();
     EXPECT_EQ(out_.str(), committed);
     EXPECT_FALSE(fs::exists(crashed / "history.db-journal")) << "rolled back";
+
+    // The same pair read by a user who may not write it: read from a copy.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the export must run as a user who may not write the file";
+    fileName_ = (dir_ / "copy" / "history.db").string();
+    const std::string pair = FolderBytes(dir_ / "copy");
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+            _exit(126);
+        const bool read = Export(std::nullopt) == TExportResult::Written && out_.str() == committed;
+        _exit(read ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(FolderBytes(dir_ / "copy"), pair) << "the file and its journal left as they were";
 }
 
 } // namespace
