@@ -56,7 +56,15 @@ void TMainWindow::ShowProgress(const std::string& player) {
     TRunStore* store = History->Reader();
     if (!store)
         return;
-    const TProgressView view = ReadProgress(*store, player);
+    TProgressView view;
+    try {
+        view = ReadProgress(*store, player);
+    } catch (const EStoreError& e) {
+        // A signal ends the game: nothing to show, nothing to tell.
+        if (e.Fault() != TStoreFault::Interrupted)
+            throw;
+        return;
+    }
     if (!ProgressWindow) {
         ProgressWindow = std::make_unique<TProgressWindow>(*this);
         ProgressWindow->OnPlayerChosen = [this](int index) {
@@ -158,7 +166,10 @@ void TMainWindow::ExportShownRuns() {
         return;
     std::ofstream out(*file, std::ios::binary | std::ios::trunc);
     std::ostringstream trouble;
-    if (!out || ExportRuns(HistoryFileName, Cp932ToUtf8(ProgressPlayer), out, trouble) != 0 ||
+    // A player without runs gets the header alone, as asked.
+    if (!out ||
+        ExportRuns(HistoryFileName, Cp932ToUtf8(ProgressPlayer), out, trouble) ==
+            TExportResult::Failed ||
         !out.flush())
         Application->MessageBox(ExportFailedText(*file), HistoryCaption());
 }

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// What a run can hold, and so all that is read back: moments from 1970 to the
+// end of year 9999, times and counts from 0 to what 32 bits hold.
+inline constexpr int64_t LatestMoment = 253402300799999; // 9999-12-31T23:59:59.999Z
+inline constexpr int64_t LargestCount = 2147483647;
+
 struct TMistypeEntry {
     int32_t Expected; // the letter's key code, 65 to 90
     int32_t Pressed;  // the key code pressed instead

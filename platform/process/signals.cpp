@@ -17,6 +17,7 @@ constexpr auto Deadline = std::chrono::milliseconds(900);
 
 int wakeFds[2] = {-1, -1};
 std::atomic<int> caught{0};
+std::atomic<bool> waiting{false};
 
 void Restore(int signal) {
     struct sigaction action {};
@@ -29,6 +30,7 @@ void OnSignal(int signal) {
     const int saved = errno;
     int none = 0;
     if (caught.compare_exchange_strong(none, signal)) {
+        waiting.store(true);
         const char byte = static_cast<char>(signal);
         (void)!write(wakeFds[1], &byte, 1);
     }
@@ -46,6 +48,7 @@ void CatchTerminationSignals(std::function<void(int)> onSignal) {
         char byte = 0;
         (void)!read(wakeFds[0], &byte, 1);
         notifier->setEnabled(false);
+        waiting.store(false);
         const int signal = caught.load();
         for (int s : Handled)
             Restore(s);
@@ -66,6 +69,10 @@ void CatchTerminationSignals(std::function<void(int)> onSignal) {
 
 int CaughtSignal() {
     return caught.load();
+}
+
+bool SignalWaiting() {
+    return waiting.load();
 }
 
 void EndByCaughtSignal() {
