@@ -43,8 +43,8 @@ QImage ReadPicture(const QString& folder, const QUrl& url) {
         return {};
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.path(QUrl::FullyDecoded);
     const QString file = QFileInfo(QDir(folder).absoluteFilePath(path)).canonicalFilePath();
-    const QString within = QDir(folder).canonicalPath() + QLatin1Char('/');
-    if (file.isEmpty() || !file.startsWith(within))
+    const QString home = QDir(folder).canonicalPath();
+    if (home.isEmpty() || file.isEmpty() || !file.startsWith(home + QLatin1Char('/')))
         return {};
     std::optional<std::string> bytes;
     try {
