@@ -439,6 +439,17 @@
     </message>
 </context>
 <context>
+    <name>sound</name>
+    <message>
+        <source>サウンドファイル %1 を開けません</source>
+        <translation>Cannot open the sound file %1</translation>
+    </message>
+    <message>
+        <source>サウンドファイル %1 は再生できる音声ファイルではありません</source>
+        <translation>The sound file %1 is not a playable sound file</translation>
+    </message>
+</context>
+<context>
     <name>history</name>
     <message>
         <source>記録なし</source>

@@ -16,6 +16,9 @@ constexpr int Handled[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr auto Deadline = std::chrono::milliseconds(900);
 
 int wakeFds[2] = {-1, -1};
+// Wakes the watchdog, which needs no event loop: a GUI thread stuck in a
+// read or a layout still ends by the deadline.
+int deadlineFds[2] = {-1, -1};
 std::atomic<int> caught{0};
 std::atomic<bool> waiting{false};
 
@@ -33,8 +36,26 @@ void OnSignal(int signal) {
         waiting.store(true);
         const char byte = static_cast<char>(signal);
         (void)!write(wakeFds[1], &byte, 1);
+        (void)!write(deadlineFds[1], &byte, 1);
+    } else {
+        // A second one ends the process at once, whatever it is doing.
+        Restore(signal);
+        raise(signal);
     }
     errno = saved;
+}
+
+void StartWatchdog() {
+    std::thread([] {
+        char byte = 0;
+        while (read(deadlineFds[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        std::this_thread::sleep_for(Deadline);
+        const int signal = caught.load();
+        for (int s : Handled)
+            Restore(s);
+        raise(signal);
+    }).detach();
 }
 
 } // namespace
@@ -42,6 +63,9 @@ void OnSignal(int signal) {
 void CatchTerminationSignals(std::function<void(int)> onSignal) {
     if (wakeFds[0] >= 0 || pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    if (pipe2(deadlineFds, O_CLOEXEC) != 0)
+        return;
+    StartWatchdog();
     auto* notifier =
         new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, onSignal] {
@@ -49,14 +73,7 @@ void CatchTerminationSignals(std::function<void(int)> onSignal) {
         (void)!read(wakeFds[0], &byte, 1);
         notifier->setEnabled(false);
         waiting.store(false);
-        const int signal = caught.load();
-        for (int s : Handled)
-            Restore(s);
-        std::thread([signal] {
-            std::this_thread::sleep_for(Deadline);
-            raise(signal);
-        }).detach();
-        onSignal(signal);
+        onSignal(caught.load());
     });
     for (int s : Handled) {
         struct sigaction action {};
