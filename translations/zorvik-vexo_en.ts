@@ -117,9 +117,12 @@
         <source>%1位にランクイン!!</source>
         <translation>Ranked No. %1!!</translation>
     </message>
-    <message>
-        <source>秒 誤打 </source>
-        <translation>s  miss </translation>
+    <message numerus="yes">
+        <source>秒 誤打 %n</source>
+        <translation>
+            <numerusform>s %n mistype</numerusform>
+            <numerusform>s %n mistypes</numerusform>
+        </translation>
     </message>
     <message>
         <source>プレイ回数：</source>
