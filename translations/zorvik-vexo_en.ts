@@ -168,6 +168,18 @@
         <source>(誤打</source>
         <translation> (mistypes </translation>
     </message>
+    <message>
+        <source>タイムトライアル中</source>
+        <translation>Time trial under way</translation>
+    </message>
+    <message>
+        <source>ミスタイプ %1 回目</source>
+        <translation>Mistype no. %1</translation>
+    </message>
+    <message>
+        <source>ゴール</source>
+        <translation>Finished</translation>
+    </message>
 </context>
 <context>
     <name>players</name>
