@@ -1,9 +1,11 @@
 #include "platform/forms/keys.h"
 #include <limits>
+#include <string>
 
 #include "game/ranking.h"
 #include "history/history.h"
 #include "mainwin/mainwin.h"
+#include "platform/language/translate.h"
 #include "platform/time/ticks.h"
 #include "players/playerfile.h"
 
@@ -82,6 +84,7 @@ void TMainWindow::StartClock(uint32_t now) {
         Sound->Play();
     LetterFrame[0] = 0;
     HitCount = 1;
+    MainScreen->SetScreenText({Tr("game", "タイムトライアル中")});
 }
 
 void TMainWindow::CorrectKey(uint32_t now) {
@@ -104,10 +107,13 @@ void TMainWindow::Mistype() {
     TCanvas& screen = MainScreen->Canvas();
     screen.Brush.Color = clWhite;
     screen.FillRect(MainScreen->ClientRect());
+    // The flash in words: each mistype changes the text, so each one is told.
+    MainScreen->SetScreenText({Arg(Tr("game", "ミスタイプ %1 回目"), std::to_string(MissCount))});
 }
 
 void TMainWindow::EndGame() {
     GameState = gsFinishing;
+    MainScreen->SetScreenText({Tr("game", "ゴール")});
     // A damaged file may hold the largest count already: it stays there.
     if (Player.PlayCount < std::numeric_limits<int32_t>::max())
         ++Player.PlayCount;
