@@ -41,16 +41,21 @@ bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	@bench/run $(BUILD)
 
-# The data-file reader under libFuzzer: clang, sanitized, seeded with the
-# valid files under tests/fuzz/corpus; what it finds stays in build-fuzz/.
+# The data-file reader and the history's readers under libFuzzer, half of
+# FUZZ_SECONDS each: clang, sanitized, seeded with the valid files under
+# tests/fuzz/corpus and tests/fuzz/history-corpus; what they find stays in
+# build-fuzz/.
 fuzz: test-deps
 	@[ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz \
 		-DFUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build-fuzz -j $(JOBS) --target datafile-fuzz
-	mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz -j $(JOBS) --target datafile-fuzz history-fuzz
+	mkdir -p build-fuzz/corpus build-fuzz/history-corpus
 	cp -n tests/fuzz/corpus/* build-fuzz/corpus/
-	build-fuzz/tests/fuzz/datafile-fuzz -max_total_time=$(FUZZ_SECONDS) \
+	cp -n tests/fuzz/history-corpus/* build-fuzz/history-corpus/
+	build-fuzz/tests/fuzz/datafile-fuzz -max_total_time=$$(($(FUZZ_SECONDS) / 2)) \
 		-artifact_prefix=$(CURDIR)/build-fuzz/ $(CURDIR)/build-fuzz/corpus
+	build-fuzz/tests/fuzz/history-fuzz -max_total_time=$$(($(FUZZ_SECONDS) / 2)) \
+		-artifact_prefix=$(CURDIR)/build-fuzz/ $(CURDIR)/build-fuzz/history-corpus
 
 assets: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target asset-generator

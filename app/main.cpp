@@ -19,7 +19,8 @@ constexpr std::string_view kUsage =
     "  --version  show the version and exit\n"
     "  --export-runs [NAME]\n"
     "             write every run kept in history.db (only NAME's when given)\n"
-    "             to standard output as UTF-8 CSV, oldest first, and exit\n"
+    "             to standard output as UTF-8 CSV, oldest first, and exit;\n"
+    "             the status is 1 when NAME has no runs\n"
     "\n"
     "Installed, the game plays in ${XDG_DATA_HOME:-~/.local/share}/zorvik-vexo,\n"
     "where the players' file userdata.dat is kept; run from its build folder,\n"
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
             std::optional<std::string> name;
             if (i + 1 < argc)
                 name = argv[i + 1];
-            return ExportRuns(HistoryToExport(), name, std::cout, std::cerr);
+            return ExportRuns(HistoryToExport(), name, std::cout, std::cerr) ==
+                           TExportResult::Written
+                       ? 0
+                       : 1;
         }
     }
     // Qt would abort without a display; say so in words instead.

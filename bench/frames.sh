@@ -31,12 +31,12 @@ frame BM_SystemInfoFrame "the system information screen, queries included" 5
 printf '| SavePlayer with 256 players, wall time (BM_SavePlayer256) | one read and one write | %s µs | — | see the data file |\n' \
     "$(median BM_SavePlayer256/real_time 3)"
 # The history: wall time (syncs and drawing are what costs), size per run.
-history() { # FILTER: CSV lines "name,median wall ms,bytes per run" of the matching benchmarks
+history() { # FILTER: CSV lines "name,median wall ms,bytes per run or quick_check ms" of the matching benchmarks
     local out
     out=$("$build/bench/benchmarks" --benchmark_filter="$1" --benchmark_repetitions=3 \
         --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null) ||
         echo "frames.sh: the benchmarks $1 ended with status $?" >&2
-    echo "$out" | awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i ~ /bytes_per_run/) b = i; next }
+    echo "$out" | awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i ~ /bytes_per_run|quick_check_ms/) b = i; next }
         $1 ~ /_median"?$/ { n = $1; gsub(/"/, "", n); sub(/\/(iterations|real_time).*/, "", n)
           t = $3; u = $5; gsub(/"/, "", u)
           if (u == "us") t /= 1000; else if (u == "ns") t /= 1000000; else if (u == "s") t *= 1000
@@ -47,10 +47,14 @@ field() { # NAME COLUMN: one field of the history line of benchmark NAME
 }
 build=$1
 # Apart: the CSV report wants the same counters in every benchmark of a run.
-histories=$(history 'BM_HistoryAppendRun/'; history 'BM_HistoryOpenWindow/')
+histories=$(history 'BM_HistoryAppendRun/'; history 'BM_HistoryOpenWindow/'; history 'BM_HistoryOpenFile/')
 append=$(field BM_HistoryAppendRun 2)
 printf '| writing one run to history.db, syncs included, wall time (BM_HistoryAppendRun) | ≤ 5 ms | %s ms | — | %s |\n' \
     "${append:-?}" "$(awk -v t="${append:-1e9}" 'BEGIN { print (t <= 5) ? "met" : "missed" }')"
+opened=$(field BM_HistoryOpenFile/100000 2)
+printf '| opening history.db of 100,000 runs, its schema and every page checked, wall time (BM_HistoryOpenFile/100000) | ≤ 100 ms | %s ms | PRAGMA quick_check %s ms | %s |\n' \
+    "${opened:-?}" "$(awk -v s="$(field BM_HistoryOpenFile/100000 3)" 'BEGIN { printf (s == "" ? "?" : "%.0f"), s }')" \
+    "$(awk -v t="${opened:-1e9}" 'BEGIN { print (t <= 100) ? "met" : "missed" }')"
 limits=(150 300 1000)
 counts=(100 10000 100000)
 shown=(100 "10,000" "100,000")

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,33 @@ void BM_HistoryAppendRun(benchmark::State& state) {
         store.Append(SampleRun("Taro", ++n));
 }
 BENCHMARK(BM_HistoryAppendRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening a file of N runs as the game does on its first write: the schema
+// compared and every page read once, so a damaged file is refused before a
+// run goes into it. quick_check_ms: what PRAGMA quick_check takes instead.
+void BM_HistoryOpenFile(benchmark::State& state) {
+    const int64_t runs = state.range(0);
+    const std::string file = "bench-open-" + std::to_string(runs) + ".db";
+    BenchPeer(); // in the scratch working directory
+    static std::map<int64_t, double> quickCheckMs;
+    if (!quickCheckMs.contains(runs)) {
+        std::remove(file.c_str());
+        TRunStore store(file, 2000);
+        store.Database().Execute("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY");
+        for (int64_t n = 1; n <= runs; ++n)
+            store.Append(SampleRun("Taro", n));
+        store.Database().Execute("PRAGMA journal_mode=DELETE");
+        const auto started = std::chrono::steady_clock::now();
+        store.Database().QueryInteger("PRAGMA quick_check");
+        quickCheckMs[runs] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+    }
+    for (auto _ : state)
+        TRunStore store(file, 2000);
+    state.counters["quick_check_ms"] = quickCheckMs[runs];
+}
+BENCHMARK(BM_HistoryOpenFile)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening the progress window on a player with N runs, until its first chart
 // is drawn. The sizes share one file (the game's window keeps it open), each

@@ -1,5 +1,8 @@
 #include "game/game.h"
 
+#include <string>
+
+#include "platform/language/translate.h"
 #include "platform/time/ticks.h"
 
 void TGame::Start() {
@@ -17,6 +20,24 @@ void TGame::Start() {
     Area.Screen().SetScreenText({});
 
     Run.Start(GetTickCount());
+}
+
+void TGame::StartClock(uint32_t now) {
+    Run.StartClock(now);
+    Area.Screen().SetScreenText({Tr("game", "タイムトライアル中")});
+}
+
+void TGame::Mistype(uint16_t key, uint32_t now) {
+    Run.Miss(key, now);
+    Area.Flash();
+    // The flash in words: each mistype changes the text, so each one is told.
+    Area.Screen().SetScreenText(
+        {Arg(Tr("game", "ミスタイプ %1 回目"), std::to_string(Run.MissCount))});
+}
+
+void TGame::Finish() {
+    Run.State = gsFinishing;
+    Area.Screen().SetScreenText({Tr("game", "ゴール")});
 }
 
 void TGame::ShowRecordScreen(const TPlayerRecord& player, const TRanking& ranking) {

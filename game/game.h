@@ -27,6 +27,12 @@ class TGame {
     // A new run: the canvas set up for the ring, the background shown, the
     // intro from its first step.
     void Start();
+    // A pressed at now: the clock runs.
+    void StartClock(uint32_t now);
+    // A key other than the next letter, at now: counted, and the screen flashes.
+    void Mistype(uint16_t key, uint32_t now);
+    // Z typed: the explosions finish the game's screen.
+    void Finish();
     // The ring as the run stands: the letters left, the explosions, the
     // target, the time and the needle.
     void DrawPlayfield();

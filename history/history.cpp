@@ -31,6 +31,9 @@ void THistory::Flush() {
         // Opened again next time: a file SQLite could only open for reading
         // stays read only on this connection after the user has fixed it.
         store_.reset();
+        // Ending on a signal: the last attempt on the way out writes them.
+        if (e.Fault() == TStoreFault::Interrupted)
+            return;
         Tell(e.Fault() == TStoreFault::NotADatabase ? TTrouble::Refused : TTrouble::Unwritable);
         return;
     }
@@ -56,7 +59,8 @@ TRunStore* THistory::Reader() {
     try {
         return &Store();
     } catch (const EStoreError& e) {
-        Tell(e.Fault() == TStoreFault::NotADatabase ? TTrouble::Refused : TTrouble::Unwritable);
+        if (e.Fault() != TStoreFault::Interrupted)
+            Tell(e.Fault() == TStoreFault::NotADatabase ? TTrouble::Refused : TTrouble::Unwritable);
         return nullptr;
     }
 }

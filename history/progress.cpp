@@ -16,6 +16,12 @@ std::string IntervalColumns() {
     return columns;
 }
 
+// What the time line and the runs' table read of a run holds what a run can:
+// all of it lies in the player's index.
+std::string ShownRunFits() {
+    return IsMoment("finished_at") + " AND " + IsCount("z") + " AND " + IsCount("mistypes");
+}
+
 int32_t Median(std::vector<int32_t>& values) {
     if (values.empty())
         return NoMedian;
@@ -48,9 +54,9 @@ class TReading {
 
 // Medians of the 25 intervals over the player's newest `limit` runs.
 void RecentMedians(TDatabase& db, const std::string& player, int64_t limit, int32_t* medians) {
-    TStatement select = db.Prepare("SELECT " + IntervalColumns() +
-                                   " FROM runs WHERE player = ? ORDER BY finished_at DESC, id "
-                                   "DESC LIMIT ?");
+    TStatement select =
+        db.Prepare("SELECT " + IntervalColumns() + " FROM runs WHERE player = ? AND " + RunFits() +
+                   " ORDER BY finished_at DESC, id DESC LIMIT ?");
     select.BindBlob(1, player);
     select.Bind(2, limit);
     std::vector<int32_t> intervals[IntervalCount];
@@ -75,7 +81,9 @@ int32_t ValueAt(const std::vector<std::pair<int32_t, int64_t>>& histogram, int64
 // as the runs arrived: the same values as sorting every run's intervals.
 void AllMedians(TDatabase& db, const std::string& player, int32_t* medians) {
     TStatement select = db.Prepare("SELECT interval, ms, runs FROM interval_counts"
-                                   " WHERE player = ? ORDER BY interval, ms");
+                                   " WHERE player = ? AND " +
+                                   IsCount("ms") + " AND runs > 0 AND " + IsCount("runs") +
+                                   " ORDER BY interval, ms");
     select.BindBlob(1, player);
     std::vector<std::pair<int32_t, int64_t>> histograms[IntervalCount];
     while (select.Step()) {
@@ -105,8 +113,9 @@ std::vector<TProgressPoint> Points(TDatabase& db, const std::string& player, int
     // and always the newest. The columns read all lie in the player's index.
     const int64_t gaps = std::max(maxPoints - 1, 1);
     const int64_t step = std::max<int64_t>(1, (runCount - 1 + gaps - 1) / gaps);
-    TStatement select = db.Prepare("SELECT finished_at, z, mistypes FROM runs WHERE player = ?"
-                                   " ORDER BY finished_at, id");
+    TStatement select =
+        db.Prepare("SELECT finished_at, z, mistypes FROM runs WHERE player = ? AND " +
+                   ShownRunFits() + " ORDER BY finished_at, id");
     select.BindBlob(1, player);
     std::vector<TProgressPoint> points;
     int32_t best = 0;
@@ -115,7 +124,7 @@ std::vector<TProgressPoint> Points(TDatabase& db, const std::string& player, int
     for (int64_t n = 0; select.Step(); ++n) {
         const auto runMs = static_cast<int32_t>(select.Integer(1));
         best = n == 0 ? runMs : std::min(best, runMs);
-        sum += runMs - lastTen[n % 10];
+        sum += int64_t{runMs} - lastTen[n % 10];
         lastTen[n % 10] = runMs;
         if (n % step == 0 || n == runCount - 1)
             points.push_back(
@@ -152,9 +161,10 @@ TProgress LoadProgress(TRunStore& store, const std::string& player, int32_t maxP
     order.resize(std::min<size_t>(order.size(), 3));
     progress.Slowest = order;
 
-    TStatement confusions =
-        db.Prepare("SELECT expected, pressed, mistypes FROM confusion_counts WHERE player = ?"
-                   " ORDER BY mistypes DESC, expected, pressed LIMIT 20");
+    TStatement confusions = db.Prepare(
+        "SELECT expected, pressed, mistypes FROM confusion_counts WHERE player = ? AND " +
+        IsCount("expected") + " AND " + IsCount("pressed") + " AND mistypes > 0 AND " +
+        IsCount("mistypes") + " ORDER BY mistypes DESC, expected, pressed LIMIT 20");
     confusions.BindBlob(1, player);
     while (confusions.Step())
         progress.Confusions.push_back({static_cast<int32_t>(confusions.Integer(0)),
@@ -167,8 +177,8 @@ TProgress LoadProgress(TRunStore& store, const std::string& player, int32_t maxP
 std::vector<TRunRow> RunRows(TRunStore& store, const std::string& player, int64_t lastId,
                              int64_t first, int64_t count) {
     TStatement select = store.Database().Prepare(
-        "SELECT id, finished_at, z, mistypes FROM runs WHERE player = ? AND id <= ?"
-        " ORDER BY finished_at DESC, id DESC LIMIT ? OFFSET ?");
+        "SELECT id, finished_at, z, mistypes FROM runs WHERE player = ? AND id <= ? AND " +
+        ShownRunFits() + " ORDER BY finished_at DESC, id DESC LIMIT ? OFFSET ?");
     select.BindBlob(1, player);
     select.Bind(2, lastId);
     select.Bind(3, count);

@@ -55,7 +55,15 @@ void TProgressDisplay::Show(const std::string& player) {
     TRunStore* store = history_.Reader();
     if (!store)
         return;
-    const TProgressView view = Read(*store, player);
+    TProgressView view;
+    try {
+        view = Read(*store, player);
+    } catch (const EStoreError& e) {
+        // A signal ends the game: nothing to show, nothing to tell.
+        if (e.Fault() != TStoreFault::Interrupted)
+            throw;
+        return;
+    }
     if (!window_) {
         window_ = std::make_unique<TProgressWindow>(owner_);
         window_->OnPlayerChosen = [this](int index) {
@@ -158,7 +166,9 @@ void TProgressDisplay::ExportShownRuns() {
         return;
     std::ofstream out(*file, std::ios::binary | std::ios::trunc);
     std::ostringstream trouble;
-    if (!out || ExportRuns(HistoryFileName, Cp932ToUtf8(player_), out, trouble) != 0 ||
+    // A player without runs gets the header alone, as asked.
+    if (!out ||
+        ExportRuns(HistoryFileName, Cp932ToUtf8(player_), out, trouble) == TExportResult::Failed ||
         !out.flush())
         Application->MessageBox(ExportFailedText(*file), HistoryCaption());
 }

@@ -6,6 +6,11 @@
 
 #include "game/gamerun.h"
 
+// What a run can hold, and so all that is read back: moments from 1970 to the
+// end of year 9999, times and counts from 0 to what 32 bits hold.
+inline constexpr int64_t LatestMoment = 253402300799999; // 9999-12-31T23:59:59.999Z
+inline constexpr int64_t LargestCount = 2147483647;
+
 // The steps from one letter to the next: A->B to Y->Z.
 inline constexpr int32_t IntervalCount = LetterCount - 1;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -93,7 +94,78 @@ class TTransaction {
     bool open_ = true;
 };
 
+// What sqlite_master says of one table or index, its SQL with the spaces
+// between words made one.
+using TSchemaEntry = std::tuple<std::string, std::string, std::string, std::string>;
+using TSchema = std::vector<TSchemaEntry>;
+
+std::string OneSpaced(const std::string& sql) {
+    std::string text;
+    for (char c : sql) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!space)
+            text += c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    if (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+TSchema SchemaOf(TDatabase& db) {
+    TStatement select =
+        db.Prepare("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    TSchema schema;
+    while (select.Step())
+        schema.emplace_back(select.Blob(0), select.Blob(1), select.Blob(2),
+                            OneSpaced(select.Blob(3)));
+    return schema;
+}
+
+// The tables and indexes a file of each version holds, as the migrations make
+// them: a file with anything else (a view, a trigger, a table of its own) is
+// not the game's.
+const TSchema& SchemaOfVersion(int64_t version) {
+    static const std::array<TSchema, HistorySchemaVersion + 1> schemas = [] {
+        std::array<TSchema, HistorySchemaVersion + 1> all;
+        TDatabase db(":memory:", TOpenMode::ReadWriteCreate, 0);
+        for (size_t v = 1; v < all.size(); ++v) {
+            db.Execute(kMigrations[v - 1].Sql);
+            if (kMigrations[v - 1].Then)
+                kMigrations[v - 1].Then(db);
+            all[v] = SchemaOf(db);
+        }
+        return all;
+    }();
+    return schemas[static_cast<size_t>(version)];
+}
+
+// Reads every page of every table and index once, each checked as it is
+// read: a damaged page is found before a run is written beside it, at a
+// tenth of the cost of PRAGMA quick_check.
+void ReadEveryPage(TDatabase& db, const TSchema& schema) {
+    for (const auto& [type, name, table, sql] : schema)
+        db.QueryInteger("SELECT count(*) FROM \"" + table + "\"" +
+                        (type == "index" ? " INDEXED BY \"" + name + "\"" : " NOT INDEXED"));
+}
+
 } // namespace
+
+std::string IsMoment(const std::string& column) {
+    return column + " BETWEEN 0 AND " + std::to_string(LatestMoment);
+}
+
+std::string IsCount(const std::string& column) {
+    return column + " BETWEEN 0 AND " + std::to_string(LargestCount);
+}
+
+std::string RunFits() {
+    std::string condition = IsMoment("finished_at") + " AND " + IsCount("mistypes");
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        condition += " AND " + IsCount(std::string(1, letter));
+    return condition;
+}
 
 TRunStore::TRunStore(const std::string& fileName, int busyTimeoutMs, TOpenMode mode)
     : db_(fileName, mode, busyTimeoutMs) {
@@ -114,8 +186,12 @@ void TRunStore::CheckOwnership() {
     const bool empty = id == 0 && version == 0 && objects == 0;
     if (!empty && id != HistoryApplicationId)
         throw EStoreError(TStoreFault::NotADatabase, "not a history of this game");
-    if (version > HistorySchemaVersion)
+    if (version < 0 || version > HistorySchemaVersion)
         throw EStoreError(TStoreFault::NotADatabase, "written by a later version");
+    const TSchema& expected = SchemaOfVersion(version);
+    if (SchemaOf(db_) != expected)
+        throw EStoreError(TStoreFault::NotADatabase, "not the tables of this game's history");
+    ReadEveryPage(db_, expected);
 }
 
 void TRunStore::Migrate() {
@@ -190,7 +266,7 @@ void TRunStore::Count(const TRun& run) {
 std::vector<TRun> TRunStore::Runs(const std::optional<std::string>& player) {
     TStatement select = db_.Prepare(
         std::string("SELECT id, player, finished_at, mistypes, sound, time_shown, needle, ") +
-        kLetterColumns + " FROM runs" + (player ? " WHERE player = ?" : "") +
+        kLetterColumns + " FROM runs WHERE " + (player ? "player = ? AND " : "") + RunFits() +
         " ORDER BY finished_at, id");
     if (player)
         select.BindBlob(1, *player);
@@ -200,7 +276,7 @@ std::vector<TRun> TRunStore::Runs(const std::optional<std::string>& player) {
 std::optional<TRun> TRunStore::Run(int64_t id) {
     TStatement select = db_.Prepare(
         std::string("SELECT id, player, finished_at, mistypes, sound, time_shown, needle, ") +
-        kLetterColumns + " FROM runs WHERE id = ?");
+        kLetterColumns + " FROM runs WHERE id = ? AND " + RunFits());
     select.Bind(1, id);
     std::vector<TRun> runs = Read(select);
     if (runs.empty())
@@ -210,7 +286,8 @@ std::optional<TRun> TRunStore::Run(int64_t id) {
 
 std::vector<TRun> TRunStore::Read(TStatement& select) {
     TStatement mistypes = db_.Prepare(
-        "SELECT expected, pressed, at_ms FROM mistypes WHERE run = ? ORDER BY at_ms, rowid");
+        "SELECT expected, pressed, at_ms FROM mistypes WHERE run = ? AND " + IsCount("expected") +
+        " AND " + IsCount("pressed") + " AND " + IsCount("at_ms") + " ORDER BY at_ms, rowid");
 
     std::vector<TRun> runs;
     while (select.Step()) {
@@ -237,7 +314,9 @@ std::vector<TRun> TRunStore::Read(TStatement& select) {
 int64_t TRunStore::CountRuns(const std::string& player) {
     // Every run has one A->B interval.
     TStatement count = db_.Prepare(
-        "SELECT coalesce(sum(runs), 0) FROM interval_counts WHERE player = ? AND interval = 0");
+        "SELECT coalesce(sum(runs), 0) FROM interval_counts WHERE player = ? AND interval = 0"
+        " AND runs > 0 AND " +
+        IsCount("runs"));
     count.BindBlob(1, player);
     return count.Step() ? count.Integer(0) : 0;
 }

@@ -12,6 +12,13 @@
 inline constexpr int32_t HistorySchemaVersion = 3;
 inline constexpr int32_t HistoryApplicationId = 0x5A564858;
 
+// SQL conditions that a column holds what a run can: a moment; a time or a
+// count. Rows that fail them are not read.
+std::string IsMoment(const std::string& column);
+std::string IsCount(const std::string& column);
+// The same of every column of a run.
+std::string RunFits();
+
 class TRunStore {
   public:
     // Opens the file, creating or migrating it as needed. A damaged file, one
@@ -22,7 +29,8 @@ class TRunStore {
 
     // One transaction per run: all of it is kept, or nothing.
     void Append(const TRun& run);
-    // Oldest first; only the player's when one is named.
+    // Oldest first; only the player's when one is named. A row with values no
+    // run can hold is left out.
     std::vector<TRun> Runs(const std::optional<std::string>& player);
     std::optional<TRun> Run(int64_t id);
     int64_t CountRuns(const std::string& player);

@@ -26,9 +26,8 @@ std::string HistoryUnwritableText(const std::string& fileName) {
 
 std::string ProgressSummary(int64_t runs, const std::string& latest, const std::string& best,
                             const std::string& average) {
-    return std::to_string(runs) + Tr("history", " 回。最新 ") + latest +
-           Tr("history", " 秒、最短 ") + best + Tr("history", " 秒、直近10回の平均 ") + average +
-           Tr("history", " 秒");
+    return Tr("history", "%n 回。最新 ", nullptr, runs) + latest + Tr("history", " 秒、最短 ") +
+           best + Tr("history", " 秒、直近10回の平均 ") + average + Tr("history", " 秒");
 }
 
 std::string RunMoment(int year, unsigned month, unsigned day, int hour, int minute) {
@@ -46,10 +45,8 @@ std::string ExportFailedText(const std::string& fileName) {
 }
 
 std::string DeleteWithRunsQuestion(const std::string& name, int64_t runs) {
-    // The count goes in first: a name may hold "%2" itself.
-    std::string text = Tr("history", "「%1」と記録 %2 回分を削除しますか？");
-    text.replace(text.find("%2"), 2, std::to_string(runs));
-    return Arg(text, name);
+    // The count goes in first: a name may hold "%n" itself.
+    return Arg(Tr("history", "「%1」と記録 %n 回分を削除しますか？", nullptr, runs), name);
 }
 
 std::string HistoryNotDeletedText(const std::string& name, const std::string& fileName) {

@@ -44,7 +44,7 @@ void TMainWindow::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 }
 
 void TMainWindow::StartClock(uint32_t now) {
-    Game.Run.StartClock(now);
+    Game.StartClock(now);
     if (Game.Options.SoundOn)
         Sound->Play();
 }
@@ -62,12 +62,11 @@ void TMainWindow::CorrectKey(uint32_t now) {
 }
 
 void TMainWindow::Mistype(uint16_t key, uint32_t now) {
-    Game.Run.Miss(key, now);
-    Game.Area.Flash();
+    Game.Mistype(key, now);
 }
 
 void TMainWindow::EndGame() {
-    Game.Run.State = gsFinishing;
+    Game.Finish();
     const TRunScore score = Players.Score(Game.Run.HitTick, Game.Run.MissCount);
     Game.Run.NewBest = score.newBest;
     Game.Run.NewRank = score.place;

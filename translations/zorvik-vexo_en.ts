@@ -117,9 +117,12 @@
         <source>%1位にランクイン!!</source>
         <translation>Ranked No. %1!!</translation>
     </message>
-    <message>
-        <source>秒 誤打 </source>
-        <translation>s  miss </translation>
+    <message numerus="yes">
+        <source>秒 誤打 %n</source>
+        <translation>
+            <numerusform>s %n mistype</numerusform>
+            <numerusform>s %n mistypes</numerusform>
+        </translation>
     </message>
     <message>
         <source>プレイ回数：</source>
@@ -164,6 +167,18 @@
     <message>
         <source>(誤打</source>
         <translation> (mistypes </translation>
+    </message>
+    <message>
+        <source>タイムトライアル中</source>
+        <translation>Time trial under way</translation>
+    </message>
+    <message>
+        <source>ミスタイプ %1 回目</source>
+        <translation>Mistype no. %1</translation>
+    </message>
+    <message>
+        <source>ゴール</source>
+        <translation>Finished</translation>
     </message>
 </context>
 <context>
@@ -439,6 +454,17 @@
     </message>
 </context>
 <context>
+    <name>sound</name>
+    <message>
+        <source>サウンドファイル %1 を開けません</source>
+        <translation>Cannot open the sound file %1</translation>
+    </message>
+    <message>
+        <source>サウンドファイル %1 は再生できる音声ファイルではありません</source>
+        <translation>The sound file %1 is not a playable sound file</translation>
+    </message>
+</context>
+<context>
     <name>history</name>
     <message>
         <source>記録なし</source>
@@ -508,9 +534,12 @@
         <source>成績グラフ</source>
         <translation>Progress</translation>
     </message>
-    <message>
-        <source>「%1」と記録 %2 回分を削除しますか？</source>
-        <translation>Delete "%1" and %2 recorded runs?</translation>
+    <message numerus="yes">
+        <source>「%1」と記録 %n 回分を削除しますか？</source>
+        <translation>
+            <numerusform>Delete "%1" and %n recorded run?</numerusform>
+            <numerusform>Delete "%1" and %n recorded runs?</numerusform>
+        </translation>
     </message>
     <message>
         <source>「%1」に書き出せませんでした。</source>
@@ -532,9 +561,12 @@
         <source> 秒、最短 </source>
         <translation> s, best </translation>
     </message>
-    <message>
-        <source> 回。最新 </source>
-        <translation> runs. Latest </translation>
+    <message numerus="yes">
+        <source>%n 回。最新 </source>
+        <translation>
+            <numerusform>%n run. Latest </numerusform>
+            <numerusform>%n runs. Latest </numerusform>
+        </translation>
     </message>
     <message>
         <source>成績を「%1」に書き込めません（ディスクの空き、フォルダーの書き込み許可、ほかのプログラムによるロックを確かめてください）。成績はメモリーに残し、次に書き込めたときに保存します。</source>

@@ -266,6 +266,19 @@ int64_t TFileStream::Size() const {
     return static_cast<int64_t>(st.st_size);
 }
 
+std::optional<std::string> ReadSmallFile(const std::string& fileName, int32_t maxBytes) {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+    const int64_t size = file.Size();
+    if (size > maxBytes)
+        return std::nullopt;
+    // One byte more than it holds tells whether it grew meanwhile.
+    std::string bytes(static_cast<size_t>(size) + 1, '\0');
+    bytes.resize(static_cast<size_t>(file.Read(bytes.data(), static_cast<int32_t>(size) + 1)));
+    if (bytes.size() > static_cast<size_t>(size))
+        return std::nullopt;
+    return bytes;
+}
+
 void TFileStream::FlushAndClose() {
     bool failed = Faulted(TFileOp::Flush) || fsync(fd_) != 0;
     int errnum = failed ? errno : 0;

@@ -3,6 +3,7 @@
 // platform's file errors; the checked reads and writes throw when fewer bytes
 // moved than asked. Messages name the file as the caller gave it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 enum : uint16_t {
@@ -49,6 +50,12 @@ class TFileStream {
     int fd_;
     int lastError_ = 0; // of the last Read or Write that moved fewer bytes
 };
+
+// The whole of a regular file of at most maxBytes, or nullopt when it is
+// larger: its size decides before anything is read, and a file that grows
+// while it is read is refused too. Opens as fmOpenRead does (a FIFO or a
+// device is refused without waiting) and throws EFOpenError.
+std::optional<std::string> ReadSmallFile(const std::string& fileName, int32_t maxBytes);
 
 // Writes a file anew so that it is replaced whole or not at all: the bytes go
 // to a temporary file beside it, which takes the file's place only on Commit.

@@ -131,6 +131,8 @@ class TCheckItemAccessible : public QAccessibleInterface, public QAccessibleActi
     QPointer<QMenu> menu_;
 };
 
+TScreenReaderListener standIn = nullptr;
+
 QAccessibleInterface* Accessible(const QString& className, QObject* object) {
     if (className == QLatin1String("TImageWidget") && object && object->isWidgetType())
         return new TImageAccessible(static_cast<TImageWidget*>(object));
@@ -152,4 +154,19 @@ void InstallAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+bool ScreenReaderListens() {
+    return standIn || QAccessible::isActive();
+}
+
+void TellScreenReader(QAccessibleEvent& event) {
+    if (standIn)
+        standIn(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+void SetScreenReaderListener(TScreenReaderListener listener) {
+    standIn = listener;
 }

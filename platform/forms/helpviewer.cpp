@@ -1,9 +1,14 @@
 #include "platform/forms/helpviewer.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QWindow>
 #include <optional>
 
@@ -15,7 +20,50 @@
 
 namespace {
 
-// A window of the game that Esc closes, as any secondary window.
+// A help page's picture is a small file beside it; the decoded image is held
+// whole, so its dimensions are bounded too.
+constexpr int32_t MaxPictureBytes = 2 * 1024 * 1024;
+constexpr int MaxPictureSide = 4096;
+
+// What stands for a picture that is not shown. Never a null image: for one,
+// the document would open the file itself.
+QImage NoPicture() {
+    QImage mark(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+    if (mark.isNull()) {
+        mark = QImage(1, 1, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+    }
+    return mark;
+}
+
+// The picture `url` names, when it is a file in the help's folder (or below
+// it) that fits the bounds; a null image otherwise.
+QImage ReadPicture(const QString& folder, const QUrl& url) {
+    if (!url.isRelative() && !url.isLocalFile())
+        return {};
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path(QUrl::FullyDecoded);
+    const QString file = QFileInfo(QDir(folder).absoluteFilePath(path)).canonicalFilePath();
+    const QString home = QDir(folder).canonicalPath();
+    if (home.isEmpty() || file.isEmpty() || !file.startsWith(home + QLatin1Char('/')))
+        return {};
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadSmallFile(file.toStdString(), MaxPictureBytes);
+    } catch (const Exception&) {
+    }
+    if (!bytes)
+        return {};
+    QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        return {};
+    return reader.read();
+}
+
+// A window of the game that Esc closes, as any secondary window. The page
+// pulls in nothing but its own pictures: no style sheet, no other page.
 class THelpBrowser : public QTextBrowser {
   public:
     explicit THelpBrowser(QWidget* owner) : QTextBrowser(owner) {
@@ -27,6 +75,17 @@ class THelpBrowser : public QTextBrowser {
         resize(560, 640);
     }
 
+    void SetFolder(const QString& folder) { folder_ = folder; }
+
+    // Every answer is a value, even a refusal: for a null one the document
+    // would open the file itself.
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource)
+            return QString();
+        const QImage picture = ReadPicture(folder_, name);
+        return picture.isNull() ? NoPicture() : picture;
+    }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -35,6 +94,15 @@ class THelpBrowser : public QTextBrowser {
         }
         QTextBrowser::keyPressEvent(event);
     }
+
+    // Links move within the page only.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+        if (name.hasFragment() && name.path().isEmpty() && name.scheme().isEmpty())
+            QTextBrowser::doSetSource(name, type);
+    }
+
+  private:
+    QString folder_;
 };
 
 // A help page is a few dozen KB: what is far larger is no help page, and is
@@ -53,15 +121,11 @@ std::optional<std::string> ReadHelpPage(const std::string& file) {
         return std::nullopt;
     }
     try {
-        TFileStream help(file, fmOpenRead | fmShareDenyNone);
-        std::string page(MaxHelpBytes + 1, '\0');
-        page.resize(static_cast<size_t>(help.Read(page.data(), MaxHelpBytes + 1)));
-        if (page.size() > MaxHelpBytes) {
+        std::optional<std::string> page = ReadSmallFile(file, MaxHelpBytes);
+        if (!page)
             HelpError(file, Tr("forms", "ヘルプファイル %1 は大きすぎます（512 KB まで）"));
-            return std::nullopt;
-        }
         return page;
-    } catch (const EFOpenError&) {
+    } catch (const Exception&) {
         HelpError(file, Tr("forms", "ヘルプファイル %1 を開けません"));
         return std::nullopt;
     }
@@ -113,7 +177,7 @@ void ShowHelp(const std::string& file, int context, QWidget* owner) {
     auto& viewer = Viewer();
     if (!viewer)
         viewer = NewViewer(owner);
-    viewer->setSearchPaths({help.absolutePath()});
+    viewer->SetFolder(help.absolutePath());
     viewer->setHtml(QString::fromUtf8(page->data(), static_cast<qsizetype>(page->size())));
     const QString title = viewer->documentTitle();
     viewer->setWindowTitle(title.isEmpty() ? help.fileName() : title);

@@ -1,5 +1,7 @@
 #include "platform/forms/imagewidget.h"
 
+#include "platform/forms/accessibility.h"
+
 #include <QAccessible>
 #include <QPainter>
 #include <utility>
@@ -40,10 +42,10 @@ void TImageWidget::SetScreenText(const QString& text) {
         return; // unchanged: nothing to announce
     const QString before = screenText_;
     screenText_ = text.isNull() ? QString(QLatin1String("")) : text;
-    if (!QAccessible::isActive())
+    if (!ScreenReaderListens())
         return;
     QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    TellScreenReader(named);
     QAccessibleTextUpdateEvent changed(this, 0, before, screenText_);
-    QAccessible::updateAccessibility(&changed);
+    TellScreenReader(changed);
 }

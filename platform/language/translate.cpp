@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <unordered_map>
 
@@ -83,6 +85,27 @@ std::string Tr(const char* context, const char* source) {
             text = ToCp932(translated); // none when it has no code page 932 form: the source
     }
     return catalogue.converted.emplace(std::move(key), text ? *text : Cp932(source)).first->second;
+}
+
+std::string Tr(const char* context, const char* source, std::nullptr_t, int64_t count) {
+    // Kept converted per count as well: the ranking's lines are drawn every frame.
+    TCatalogue& catalogue = Catalogue();
+    std::string key = std::string(context) + '\x04' + source + '\x04' + std::to_string(count);
+    if (auto found = catalogue.converted.find(key); found != catalogue.converted.end())
+        return found->second;
+    std::optional<std::string> text;
+    if (catalogue.translator) {
+        // The toolkit picks the plural form but leaves "%n" to its caller.
+        const int n = static_cast<int>(std::clamp<int64_t>(count, INT_MIN, INT_MAX));
+        const QString translated = catalogue.translator->translate(context, source, nullptr, n);
+        if (!translated.isEmpty())
+            text = ToCp932(translated);
+    }
+    std::string result = text ? *text : Cp932(source);
+    // '%' is never part of a double-byte character.
+    if (const size_t at = result.find("%n"); at != std::string::npos)
+        result.replace(at, 2, std::to_string(count));
+    return catalogue.converted.emplace(std::move(key), std::move(result)).first->second;
 }
 
 std::string Arg(std::string text, const std::string& value) {

@@ -16,7 +16,11 @@ constexpr int Handled[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr auto Deadline = std::chrono::milliseconds(900);
 
 int wakeFds[2] = {-1, -1};
+// Wakes the watchdog, which needs no event loop: a GUI thread stuck in a
+// read or a layout still ends by the deadline.
+int deadlineFds[2] = {-1, -1};
 std::atomic<int> caught{0};
+std::atomic<bool> waiting{false};
 
 void Restore(int signal) {
     struct sigaction action {};
@@ -29,10 +33,29 @@ void OnSignal(int signal) {
     const int saved = errno;
     int none = 0;
     if (caught.compare_exchange_strong(none, signal)) {
+        waiting.store(true);
         const char byte = static_cast<char>(signal);
         (void)!write(wakeFds[1], &byte, 1);
+        (void)!write(deadlineFds[1], &byte, 1);
+    } else {
+        // A second one ends the process at once, whatever it is doing.
+        Restore(signal);
+        raise(signal);
     }
     errno = saved;
+}
+
+void StartWatchdog() {
+    std::thread([] {
+        char byte = 0;
+        while (read(deadlineFds[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        std::this_thread::sleep_for(Deadline);
+        const int signal = caught.load();
+        for (int s : Handled)
+            Restore(s);
+        raise(signal);
+    }).detach();
 }
 
 } // namespace
@@ -40,20 +63,17 @@ void OnSignal(int signal) {
 void CatchTerminationSignals(std::function<void(int)> onSignal) {
     if (wakeFds[0] >= 0 || pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    if (pipe2(deadlineFds, O_CLOEXEC) != 0)
+        return;
+    StartWatchdog();
     auto* notifier =
         new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, onSignal] {
         char byte = 0;
         (void)!read(wakeFds[0], &byte, 1);
         notifier->setEnabled(false);
-        const int signal = caught.load();
-        for (int s : Handled)
-            Restore(s);
-        std::thread([signal] {
-            std::this_thread::sleep_for(Deadline);
-            raise(signal);
-        }).detach();
-        onSignal(signal);
+        waiting.store(false);
+        onSignal(caught.load());
     });
     for (int s : Handled) {
         struct sigaction action {};
@@ -66,6 +86,10 @@ void CatchTerminationSignals(std::function<void(int)> onSignal) {
 
 int CaughtSignal() {
     return caught.load();
+}
+
+bool SignalWaiting() {
+    return waiting.load();
 }
 
 void EndByCaughtSignal() {

@@ -10,6 +10,10 @@ void CatchTerminationSignals(std::function<void(int)> onSignal);
 // The signal caught, or 0.
 int CaughtSignal();
 
+// True from a signal's arrival until the event loop takes it: whatever holds
+// the loop up meanwhile should give way.
+bool SignalWaiting();
+
 // Ends the process by the caught signal, with its default action; returns only
 // when no signal was caught.
 void EndByCaughtSignal();

@@ -3,12 +3,16 @@
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -333,7 +337,35 @@ const pw_stream_events TNativeStream::StreamEvents = [] {
 
 } // namespace
 
+namespace {
+
+// Where the library would connect: the socket PIPEWIRE_REMOTE names (by
+// itself when absolute, else in the runtime folder), "pipewire-0" by default.
+std::string ServerSocket() {
+    const char* remote = std::getenv("PIPEWIRE_REMOTE");
+    const std::string name = remote && *remote ? remote : "pipewire-0";
+    if (name.front() == '/')
+        return name;
+    for (const char* variable : {"PIPEWIRE_RUNTIME_DIR", "XDG_RUNTIME_DIR"})
+        if (const char* dir = std::getenv(variable); dir && *dir)
+            return std::string(dir) + '/' + name;
+    return {};
+}
+
+// A system with the library but no server (or none of its configuration)
+// would have the library print its complaints at every start: without the
+// server's socket it is not tried at all.
+bool ServerRuns() {
+    const std::string socket = ServerSocket();
+    struct stat status {};
+    return !socket.empty() && stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+} // namespace
+
 std::unique_ptr<TPipeWireStream> TPipeWireStream::Connect(const TWaveData& wave) {
+    if (!ServerRuns())
+        return nullptr;
     auto stream = std::make_unique<TNativeStream>(wave);
     if (!stream->Connected())
         return nullptr;

@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
+#include "platform/files/filestream.h"
+#include "platform/language/translate.h"
 #include "platform/process/exception.h"
-#include "platform/text/text.h"
 
 namespace {
 
@@ -44,43 +43,59 @@ uint32_t BytesPerSample(TSampleFormat format) {
 // read and held whole.
 constexpr uint64_t MaxDurationMs = 5000;
 constexpr uint64_t MaxSampleBytes = 8u << 20;
+// The largest file that can hold such a sound, with room for the chunks that
+// are no samples: a larger one is refused by its size alone, before any read.
+constexpr int32_t MaxWaveFileBytes = MaxSampleBytes + (64 << 10);
 
 uint32_t Le32(const unsigned char* bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 // What the file's header says its sound lasts, in milliseconds, without
-// reading the samples; nothing when the header does not say.
-std::optional<uint64_t> DeclaredDurationMs(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    unsigned char riff[12];
-    if (!file.read(reinterpret_cast<char*>(riff), sizeof riff) ||
-        std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+// decoding the samples; nothing when the header does not say.
+std::optional<uint64_t> DeclaredDurationMs(const std::string& file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    const size_t size = file.size();
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return std::nullopt;
     uint32_t bytesPerSecond = 0;
-    unsigned char chunk[8];
-    while (file.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
-        const uint32_t size = Le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-            unsigned char format[16];
-            if (!file.read(reinterpret_cast<char*>(format), sizeof format))
+    for (size_t at = 12; size - at >= 8;) {
+        const unsigned char* chunk = bytes + at;
+        const uint32_t length = Le32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
+            if (size - at - 8 < 16)
                 return std::nullopt;
-            bytesPerSecond = Le32(format + 8);
-            file.seekg(size - sizeof format + (size & 1), std::ios::cur);
+            bytesPerSecond = Le32(chunk + 8 + 8);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (bytesPerSecond == 0)
                 return std::nullopt;
-            return uint64_t{size} * 1000 / bytesPerSecond;
-        } else {
-            file.seekg(size + (size & 1), std::ios::cur);
+            return uint64_t{length} * 1000 / bytesPerSecond;
         }
+        const uint64_t next = uint64_t{at} + 8 + length + (length & 1);
+        if (next > size)
+            return std::nullopt;
+        at = static_cast<size_t>(next);
     }
     return std::nullopt;
 }
 
 [[noreturn]] void NotPlayable(const std::string& fileName) {
-    throw EMediaDeviceError(Cp932("サウンドファイル ") + fileName +
-                            Cp932(" は再生できる音声ファイルではありません"));
+    throw EMediaDeviceError(
+        Arg(Tr("sound", "サウンドファイル %1 は再生できる音声ファイルではありません"), fileName));
+}
+
+// The whole file, read before anything decodes it: a regular file of a
+// sound's size, or the reason it is none.
+std::string ReadSoundFile(const std::string& fileName) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadSmallFile(fileName, MaxWaveFileBytes);
+    } catch (const Exception&) {
+        throw EMediaDeviceError(Arg(Tr("sound", "サウンドファイル %1 を開けません"), fileName));
+    }
+    if (!bytes)
+        NotPlayable(fileName);
+    return std::move(*bytes);
 }
 
 } // namespace
@@ -95,16 +110,15 @@ uint32_t TWaveData::DurationMs() const {
 }
 
 TWaveData ReadWaveFile(const std::string& fileName) {
+    const std::string bytes = ReadSoundFile(fileName);
+    const auto declared = DeclaredDurationMs(bytes);
+    if (declared && *declared > MaxDurationMs)
+        NotPlayable(fileName);
     // The decoder needs no audio subsystem, so SDL is never initialised and
     // installs none of its signal handlers.
-    SDL_RWops* file = SDL_RWFromFile(fileName.c_str(), "rb");
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file)
-        throw EMediaDeviceError(Cp932("サウンドファイル ") + fileName + Cp932(" を開けません"));
-    const auto declared = DeclaredDurationMs(fileName);
-    if (declared && *declared > MaxDurationMs) {
-        SDL_RWclose(file);
         NotPlayable(fileName);
-    }
     SDL_AudioSpec audio{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

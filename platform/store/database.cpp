@@ -1,6 +1,9 @@
 #include "platform/store/database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "platform/process/signals.h"
 
 namespace {
 
@@ -23,9 +26,27 @@ TStoreFault FaultOf(int code) {
         return TStoreFault::CantOpen;
     case SQLITE_IOERR:
         return TStoreFault::Io;
+    case SQLITE_INTERRUPT:
+        return TStoreFault::Interrupted;
     default:
         return TStoreFault::Other;
     }
+}
+
+// The file and its journal, where they exist, must be regular files: SQLite
+// would wait for ever on a FIFO. stat() itself never blocks.
+void RequireRegularFiles(const std::string& fileName) {
+    for (const std::string& path : {fileName, fileName + "-journal"}) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            throw EStoreError(TStoreFault::NotADatabase, path + ": not a regular file");
+    }
+}
+
+// Called every thousand steps of a statement: the event loop cannot see the
+// signal while a statement holds it up.
+int GiveWayToSignal(void*) {
+    return SignalWaiting() ? 1 : 0;
 }
 
 void Check(sqlite3* db, int code) {
@@ -92,7 +113,11 @@ void TStatement::Reset() {
 }
 
 TDatabase::TDatabase(const std::string& fileName, TOpenMode mode, int busyTimeoutMs) {
-    const int flags = mode == TOpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+    RequireRegularFiles(fileName);
+    // Read only, the file is still opened for writing where it may be, so
+    // that a crash's journal can be rolled back; query_only keeps the
+    // statements from writing.
+    const int flags = mode == TOpenMode::ReadOnly ? SQLITE_OPEN_READWRITE
                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int code = sqlite3_open_v2(fileName.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
@@ -102,6 +127,15 @@ TDatabase::TDatabase(const std::string& fileName, TOpenMode mode, int busyTimeou
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // A file may have been written by anyone: what it holds is data only.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_progress_handler(db_, 1000, GiveWayToSignal, nullptr);
+    // Every page read is checked whole, so a damaged one is found when read.
+    Execute(std::string("PRAGMA cell_size_check=ON") +
+            (mode == TOpenMode::ReadOnly ? "; PRAGMA query_only=ON" : ""));
 }
 
 TDatabase::~TDatabase() {

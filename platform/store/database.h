@@ -17,6 +17,7 @@ enum class TStoreFault {
     NotADatabase, // damaged, or not a database at all
     CantOpen,     // missing where it must exist, or unreadable
     Io,           // any other failure of the file system
+    Interrupted,  // a termination signal came while the event loop waited
     Other,
 };
 
@@ -56,13 +57,20 @@ class TStatement {
     sqlite3_stmt* statement_;
 };
 
+// ReadOnly runs no statement that writes; a commit a crash left half done is
+// still rolled back first, as any reader of the file does, when the file may
+// be written.
 enum class TOpenMode { ReadOnly, ReadWriteCreate };
 
 class TDatabase {
   public:
     // Opens the file; creates an empty one in ReadWriteCreate mode when it is
     // missing. Opening writes nothing to an existing file. Other copies
-    // holding the lock are waited for up to busyTimeoutMs.
+    // holding the lock are waited for up to busyTimeoutMs. Only a regular
+    // file is opened (a FIFO is refused without waiting on it), and none of
+    // what a file may carry runs: no trigger, no view, no function of its
+    // schema. A statement gives way (Interrupted) to a termination signal
+    // the event loop has not seen yet.
     TDatabase(const std::string& fileName, TOpenMode mode, int busyTimeoutMs);
     ~TDatabase();
     TDatabase(const TDatabase&) = delete;

@@ -9,11 +9,15 @@
   atspi.py PID rows NAME              the cells of the table NAME, a line per row
                                       with its cells separated by '|'
   atspi.py PID cell NAME ROW COLUMN   where that cell of the table NAME is, as where
+  atspi.py PID told SECONDS           for SECONDS, the text each change of a
+                                      text of the game inserts, a line each,
+                                      after a first line "listening"
 Exits 1 while the game has not reached the accessibility bus, or when the
 control is not there (or not showing where its place is asked)."""
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 
 def application(pid):
@@ -50,8 +54,27 @@ def where(acc):
     return 0
 
 
+def told(pid, seconds):
+    """What a screen reader is told: the game's text changes, as they come."""
+    def heard(event):
+        try:
+            if event.host_application.get_process_id() != pid:
+                return
+        except Exception:
+            return
+        print(event.any_data, flush=True)
+
+    pyatspi.Registry.registerEventListener(heard, "object:text-changed:insert")
+    print("listening", flush=True)
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
     pid, what = int(sys.argv[1]), sys.argv[2]
+    if what == "told":
+        return told(pid, float(sys.argv[3]))
     app = application(pid)
     if app is None:
         return 1

@@ -35,6 +35,9 @@ choose_exit
 wait_exit
 
 csv=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs Taro) || fail "the export failed"
+# Every line ends in CRLF, as RFC 4180 has it.
+[ "$(echo "$csv" | grep -c $'\r$')" -eq 4 ] || fail "not every line ends in CRLF: $(echo "$csv" | od -c | head)"
+csv=${csv//$'\r'/}
 header=$(echo "$csv" | head -n 1)
 [ "$header" = "player,finished_at,run_ms,mistypes,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z" ] ||
     fail "the header is '$header'"
@@ -81,5 +84,10 @@ for i in $(seq 0 $(($(int32 "$data" 0) - 1))); do
 done
 left=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs | tail -n +2)
 [ -z "$left" ] || fail "runs left after the deletion: $left"
-say "deleting Taro asked first; Yes deleted him and his three runs"
+# A name with no runs is said so, with a status that is not success.
+status=0
+(cd "$work/game" && env -u DISPLAY "$binary" --export-runs Taro >/dev/null 2>"$work/err") || status=$?
+[ "$status" -eq 1 ] || fail "exporting Taro without runs exited $status, not 1"
+grep -q 'no runs of "Taro"' "$work/err" || fail "nothing said of Taro's missing runs: $(cat "$work/err")"
+say "deleting Taro asked first; Yes deleted him and his three runs; his export now fails, saying why"
 echo "2 passed, 0 failed"

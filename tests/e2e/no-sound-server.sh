@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # No sound server at all (a computer without speakers, a remote session): the
 # game starts, plays silently, toggles its sound option, saves and ends, and
-# no library writes a word on stderr.
+# no library writes a word on stderr. PipeWire's library is there but not its
+# server, nor its configuration (as without pipewire-bin), which the library
+# would complain of on every start.
 source "$(dirname "$0")/lib.sh"
 start_x
 export PULSE_SERVER=unix:$work/no-such-socket
+mkdir -p "$work/no-pipewire"
+export PIPEWIRE_CONFIG_DIR=$work/no-pipewire
 unset SDL_AUDIODRIVER
 start_game "$work/game"
 wait_window

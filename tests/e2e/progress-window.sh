@@ -145,6 +145,7 @@ csv_written() { [ "$({ wc -l <"$work/game/runs.csv"; } 2>/dev/null)" = 5 ]; }
 poll 100 csv_written || fail "runs.csv was not written: $(cat "$work/game/runs.csv" 2>&1)"
 cli=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs Taro) || fail "the command line export failed"
 [ "$cli" = "$(cat "$work/game/runs.csv")" ] || fail "the window exported '$(cat "$work/game/runs.csv")', the command line '$cli'"
+cli=${cli//$'\r'/}
 header="player,finished_at,run_ms,mistypes,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z"
 mapfile -t moments < <(tail -n +2 "$work/game/runs.csv" | cut -d, -f2)
 expected=$header
@@ -188,6 +189,7 @@ for i in $(seq 0 $(($(int32 "$data" 0) - 1))); do
     [ "$stored" != Taro ] || fail "Taro is still a player in userdata.dat"
 done
 left=$(cd "$work/game" && env -u DISPLAY "$binary" --export-runs) || fail "the export after the deletion failed"
+left=${left//$'\r'/}
 [ "$left" = "$header" ] || fail "runs left after the deletion: $left"
 say "deleting Taro asked first; Yes took him from the list, userdata.dat and the history"
 passed=$((passed + 1))

@@ -17,6 +17,8 @@
 #include "platform/forms/keys.h"
 #include "platform/text/text.h"
 #include "players/ranking.h"
+#include "support/forms/screenreader.h"
+#include "support/language/languagescope.h"
 #include "support/mainwin/window_fixture.h"
 
 namespace {
@@ -592,6 +594,36 @@ TEST_F(KeysTest, ThePlayAreaReadsTheRingWaitingForAThenTheWholeResult) {
     EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
     Tick(81); // the replay goes on; the text was whole from its start
     EXPECT_EQ(Utf8(Window().MainScreen->ScreenText()), results);
+}
+
+// During the game the play area says it is under way, and each mistype (the
+// white flash) changes what it reads, so a listening screen reader is told.
+TEST_F(KeysTest, ThePlayAreaReadsTheGameUnderWayAndTellsEachMistype) {
+    Ready();
+    TScreenReader reader;
+    const auto reads = [&] { return Utf8(Window().MainScreen->ScreenText()); };
+    const auto told = [&] { return reader.TakeTexts(*Window().MainScreen); };
+    using Lines = std::vector<std::string>;
+    Key(VkLetter('A'));
+    EXPECT_EQ(reads(), Lines{"タイムトライアル中"});
+    EXPECT_EQ(told(), Lines{"タイムトライアル中"});
+    Key(VkLetter('B'));
+    EXPECT_EQ(told(), Lines{}); // a right key changes nothing to read
+    Key(VkLetter('D'));
+    Key(VkLetter('D'));
+    EXPECT_EQ(reads(), Lines{"ミスタイプ 2 回目"});
+    EXPECT_EQ(told(), (Lines{"ミスタイプ 1 回目", "ミスタイプ 2 回目"}));
+    for (char c = 'C'; c <= 'Z'; ++c)
+        Key(VkLetter(c));
+    EXPECT_EQ(reads(), Lines{"ゴール"});
+    EXPECT_EQ(told(), Lines{"ゴール"});
+
+    TLanguageScope english(TLanguage::English);
+    Ready();
+    EXPECT_EQ(told(), Lines{""}); // the intro's ring reads nothing
+    Key(VkLetter('A'));
+    Key(VkLetter('Q'));
+    EXPECT_EQ(told(), (Lines{"Time trial under way", "Mistype no. 1"}));
 }
 
 // The desktop's own keys, pressed as the window system delivers them: the menu

@@ -58,14 +58,32 @@ TEST(RankingLine, EntriesLineUpInTheFixedPitchFont) {
     EXPECT_EQ(bitmap.Canvas().TextWidth(mixed), bitmap.Canvas().TextWidth(ascii));
 }
 
-TEST(RankingLine, InEnglishTakesTheRoomOfTheJapaneseLine) {
-    const std::string japanese = RankingLine(2, "Hanako", "12.345", 3);
+// The English line ends before the right margin of the 400-pixel screen,
+// where the entries come to rest at x 16, whatever its figures; the names
+// still line up.
+TEST(RankingLine, InEnglishEveryEntryEndsOnTheScreen) {
+    struct Case {
+        int32_t place;
+        std::string name;
+        std::string seconds;
+        int32_t misses;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, "Hanako", "12.345", 1, " 2                  Hanako  12.345s 1 mistype"},
+        {10, "no record", "250.000", 0, "10               no record 250.000s 0 mistypes"},
+        {1, "KenjiYumiKenjiYumiKenji", "250.000", 99,
+         " 1 KenjiYumiKenjiYumiKenji 250.000s 99 mistypes"},
+    };
     TLanguageScope english(TLanguage::English);
-    const std::string line = RankingLine(2, "Hanako", "12.345", 3);
-    EXPECT_EQ(line, " 2                           Hanako  12.345 s  miss 3");
     TBitmap bitmap(1, 1);
     bitmap.Canvas().Font = ScreenFont();
-    EXPECT_EQ(bitmap.Canvas().TextWidth(line), bitmap.Canvas().TextWidth(japanese));
+    for (const Case& c : cases) {
+        const std::string line = RankingLine(c.place, c.name, c.seconds, c.misses);
+        EXPECT_EQ(line, c.expected);
+        EXPECT_LE(16 + bitmap.Canvas().TextWidth(line), 392) << line;
+        EXPECT_EQ(line.find(c.name) + c.name.size(), 26u) << line;
+    }
 }
 
 class RecordScreenTest : public WindowTest {

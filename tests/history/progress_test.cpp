@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "history/export.h"
 #include "history/progress.h"
 #include "history/runstore.h"
 #include "platform/text/text.h"
@@ -184,6 +188,76 @@ TEST_F(ProgressTest, APlayerWithoutRunsHasNothingToShow) {
     EXPECT_EQ(progress.RecentMedian[0], NoMedian);
     EXPECT_EQ(SlowestText(progress), "");
     EXPECT_EQ(Cp932ToUtf8(KeyName(186)), "キー 186");
+}
+
+// Rows no game can have written, beside one run of Taro: each is left out
+// of what the runs are read for (the runs, the time line, the medians, the
+// confusions, the runs' table, the export), with no overflow on the way.
+TEST_F(ProgressTest, ValuesNoRunCanHoldAreLeftOutOfEverythingRead) {
+    const TRun good = Run(1, 300);
+    // A run of Taro as the game writes it, with `column` set to `value`.
+    const auto run = [](const char* column, const char* value) {
+        std::string columns = "player, finished_at, mistypes, sound, time_shown, needle";
+        std::string values = "CAST('Taro' AS BLOB), 5000, 0, 1, 1, 1";
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            columns += std::string(", ") + letter;
+            values += ", " + std::to_string((letter - 'a') * 100);
+        }
+        const std::string set = std::string(column) + " = " + value;
+        return "INSERT INTO runs(" + columns + ") VALUES(" + values + ");" + "UPDATE runs SET " +
+               set + " WHERE id = last_insert_rowid();" +
+               "INSERT INTO mistypes VALUES(last_insert_rowid(), 69, 82, 100)";
+    };
+    struct Case {
+        const char* what;
+        std::string sql;
+    };
+    const std::vector<Case> cases = {
+        {"the earliest moment 64 bits hold", run("finished_at", "-9223372036854775808")},
+        {"the latest moment 64 bits hold", run("finished_at", "9223372036854775807")},
+        {"a moment in year 10000", run("finished_at", "253402300800000")},
+        {"a moment in words", run("finished_at", "'soon'")},
+        {"a run time beyond 32 bits", run("z", "9223372036854775807")},
+        {"a run time below 32 bits", run("z", "-9223372036854775808")},
+        {"negative mistypes", run("mistypes", "-1")},
+        {"mistypes beyond 32 bits", run("mistypes", "4294967296")},
+        {"an interval counted more often than 64 bits hold",
+         "INSERT INTO interval_counts VALUES(CAST('Taro' AS BLOB), 0, 101,"
+         " 9223372036854775807)"},
+        {"an interval of a negative time", "INSERT INTO interval_counts VALUES(CAST('Taro' AS "
+                                           "BLOB), 3, -9223372036854775808, 1)"},
+        {"a confusion counted negatively",
+         "INSERT INTO confusion_counts VALUES(CAST('Taro' AS BLOB), 69, 82, -7)"},
+    };
+    const std::string fileName = (dir_ / "history.db").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_.reset();
+        fs::remove(fileName);
+        store_ = std::make_unique<TRunStore>(fileName, 1000);
+        store_->Append(good);
+        store_->Database().Execute(c.sql);
+
+        const std::vector<TRun> runs = store_->Runs("Taro");
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0], good);
+        const TProgress progress = LoadProgress(*store_, "Taro", 100);
+        EXPECT_EQ(progress.RunCount, 1);
+        ASSERT_EQ(progress.Points.size(), 1u);
+        EXPECT_EQ(progress.Points[0].FinishedAt, good.FinishedAt);
+        EXPECT_EQ(progress.Points[0].RunMs, good.RunMs());
+        for (int i = 0; i < 25; ++i) {
+            EXPECT_EQ(progress.RecentMedian[i], good.Times[i + 1] - good.Times[i]) << i;
+            EXPECT_EQ(progress.AllMedian[i], good.Times[i + 1] - good.Times[i]) << i;
+        }
+        EXPECT_TRUE(progress.Confusions.empty());
+        EXPECT_EQ(RunRows(*store_, "Taro", progress.LastId, 0, 10).size(), 1u);
+
+        std::ostringstream out, err;
+        EXPECT_EQ(ExportRuns(fileName, std::nullopt, out, err), TExportResult::Written);
+        const std::string csv = out.str();
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << csv;
+    }
 }
 
 } // namespace

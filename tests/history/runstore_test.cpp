@@ -10,16 +10,20 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "history/export.h"
 #include "history/history.h"
 #include "history/runstore.h"
+#include "platform/process/signals.h"
 #include "platform/text/text.h"
 #include "support/fakes.h"
 #include "support/history/oldschema.h"
@@ -216,31 +220,36 @@ TEST_F(RunStoreTest, ADamagedOrForeignFileIsRefusedAndLeftUntouched) {
     }
 }
 
-TEST_F(RunStoreTest, AFileOfVersionOneIsMigratedAndKeepsItsRuns) {
-    {
-        TDatabase old(fileName_, TOpenMode::ReadWriteCreate, 1000);
-        CreateOldSchema(old, 1);
-        std::string values;
-        for (int i = 0; i < 26; ++i)
-            values += ", " + std::to_string(i * 100);
-        old.Execute("INSERT INTO runs VALUES(1, CAST('Taro' AS BLOB), 42, 1, 1, 1, 0" + values +
-                    ");"
-                    "INSERT INTO mistypes VALUES(1, 67, 86, 250);"
-                    "PRAGMA application_id=" +
-                    std::to_string(HistoryApplicationId) + "; PRAGMA user_version=1;");
-    }
-    TRunStore store(fileName_, 1000);
-    const std::vector<TRun> runs = store.Runs("Taro");
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].FinishedAt, 42);
-    EXPECT_EQ(runs[0].Times[25], 2500);
-    EXPECT_EQ(runs[0].Mistakes, (std::vector<TMistypeEntry>{{67, 86, 250}}));
-    store.Append(SampleRun("Taro", 43));
-    EXPECT_EQ(store.CountRuns("Taro"), 2);
+TEST_F(RunStoreTest, AFileOfAnOlderVersionIsMigratedAndKeepsItsRuns) {
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        fs::remove(fileName_);
+        {
+            TDatabase old(fileName_, TOpenMode::ReadWriteCreate, 1000);
+            CreateOldSchema(old, version);
+            std::string values;
+            for (int i = 0; i < 26; ++i)
+                values += ", " + std::to_string(i * 100);
+            old.Execute("INSERT INTO runs VALUES(1, CAST('Taro' AS BLOB), 42, 1, 1, 1, 0" + values +
+                        ");"
+                        "INSERT INTO mistypes VALUES(1, 67, 86, 250);"
+                        "PRAGMA application_id=" +
+                        std::to_string(HistoryApplicationId) +
+                        "; PRAGMA user_version=" + std::to_string(version));
+        }
+        TRunStore store(fileName_, 1000);
+        const std::vector<TRun> runs = store.Runs("Taro");
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].FinishedAt, 42);
+        EXPECT_EQ(runs[0].Times[25], 2500);
+        EXPECT_EQ(runs[0].Mistakes, (std::vector<TMistypeEntry>{{67, 86, 250}}));
+        store.Append(SampleRun("Taro", 43));
+        EXPECT_EQ(store.CountRuns("Taro"), 2);
 
-    TDatabase db(fileName_, TOpenMode::ReadOnly, 1000);
-    EXPECT_EQ(db.QueryInteger("PRAGMA user_version"), HistorySchemaVersion);
-    EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM sqlite_master WHERE type = 'index'"), 2);
+        TDatabase db(fileName_, TOpenMode::ReadOnly, 1000);
+        EXPECT_EQ(db.QueryInteger("PRAGMA user_version"), HistorySchemaVersion);
+        EXPECT_EQ(db.QueryInteger("SELECT count(*) FROM sqlite_master WHERE type = 'index'"), 2);
+    }
 }
 
 // The history as the game uses it: runs wait in memory while the file cannot
@@ -410,6 +419,137 @@ TEST_F(HistoryKeepingTest, ARefusedFileIsToldOnceByNameAndRunsFollowOnceItIsMove
     EXPECT_EQ(history.Pending(), 0u);
     EXPECT_EQ(TRunStore(fileName_, 1000).CountRuns("Taro"), 3);
     EXPECT_EQ(fakes.boxes.size(), 1u);
+}
+
+// A file the game did not write as it is: refused before anything is written
+// into it, the user told once by the file's name, the runs kept in memory,
+// the file left as it was and nothing made beside it; the export refuses it too.
+TEST_F(HistoryKeepingTest, AFileThatIsNotWhatTheGameWritesIsRefusedByNameAndLeftAsItWas) {
+    // A 200-run file, then what someone else made of it.
+    const auto runsFile = [](RunStoreTest& t) {
+        TRunStore store(t.fileName_, 1000);
+        store.Database().Execute("PRAGMA synchronous=OFF");
+        for (int n = 1; n <= 200; ++n)
+            store.Append(SampleRun("Taro", n));
+    };
+    const auto changed = [runsFile](std::string sql) {
+        return [runsFile, sql](RunStoreTest& t) {
+            runsFile(t);
+            TDatabase(t.fileName_, TOpenMode::ReadWriteCreate, 1000).Execute(sql);
+        };
+    };
+    std::string columns;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        columns += std::string(", 0 AS ") + letter;
+    const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+    struct Case {
+        const char* what;
+        std::function<void(RunStoreTest&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a leaf page of runs overwritten with random bytes",
+         [runsFile](RunStoreTest& t) {
+             runsFile(t);
+             std::string bytes = t.FileBytes();
+             // A table's leaf (type 13) holding a player's name is one of runs.
+             const size_t page = 4096;
+             size_t at = page;
+             while (at + page <= bytes.size() &&
+                    !(bytes[at] == 13 && bytes.substr(at, page).find("Taro") != std::string::npos))
+                 at += page;
+             ASSERT_LT(at + page, bytes.size());
+             std::mt19937 random(23);
+             for (size_t i = at; i < at + page; ++i)
+                 bytes[i] = static_cast<char>(random());
+             t.WriteFile(bytes);
+         }},
+        {"a view of endless rows in place of runs",
+         changed("DROP TABLE runs; CREATE VIEW runs AS " + endless +
+                 "SELECT x AS id, CAST('Taro' AS BLOB) AS player, x AS finished_at, 0 AS mistypes,"
+                 " 0 AS sound, 0 AS time_shown, 0 AS needle" +
+                 columns + " FROM c")},
+        {"a view of endless rows in place of interval_counts",
+         changed(
+             "DROP TABLE interval_counts; CREATE VIEW interval_counts AS " + endless +
+             "SELECT CAST('Taro' AS BLOB) AS player, 0 AS interval, x AS ms, 1 AS runs FROM c")},
+        {"a trigger that deletes the other runs",
+         changed("CREATE TRIGGER keep_one AFTER INSERT ON runs BEGIN"
+                 " DELETE FROM runs WHERE id <> new.id; END")},
+        {"a table of its own", changed("CREATE TABLE notes(text)")},
+        {"an index of its own", changed("CREATE INDEX runs_by_moment ON runs(finished_at)")},
+        {"a table of the game's name made otherwise",
+         changed("DROP TABLE confusion_counts; CREATE TABLE confusion_counts(player, expected,"
+                 " pressed, mistypes, PRIMARY KEY(player, expected, pressed)) WITHOUT ROWID")},
+        {"a FIFO", [](RunStoreTest& t) { ASSERT_EQ(mkfifo(t.fileName_.c_str(), 0600), 0); }},
+        {"a FIFO as its journal",
+         [runsFile](RunStoreTest& t) {
+             runsFile(t);
+             ASSERT_EQ(mkfifo((t.fileName_ + "-journal").c_str(), 0600), 0);
+         }},
+    };
+    // What the folder holds: each file's name, and the bytes of a regular one.
+    const auto folder = [this] {
+        std::string state;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            state += entry.path().filename().string() + ":";
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                state += std::string(std::istreambuf_iterator<char>(in), {});
+            }
+            state += "\n";
+        }
+        return state;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            fs::remove(entry.path());
+        fakes.boxes.clear();
+        c.make(*this);
+        const std::string before = folder();
+        {
+            THistory history(fileName_, 20);
+            history.Keep(SampleRun("Taro", 201));
+            history.Flush();
+            history.Keep(SampleRun("Taro", 202));
+            history.Flush();
+            EXPECT_EQ(history.Pending(), 2u);
+            EXPECT_EQ(history.Reader(), nullptr);
+            ASSERT_EQ(fakes.boxes.size(), 1u) << "told once";
+            EXPECT_NE(fakes.boxes[0].Utf8Text().find(fileName_), std::string::npos);
+            EXPECT_NE(fakes.boxes[0].Utf8Text().find("別の名前"), std::string::npos);
+        }
+        std::ostringstream out, err;
+        EXPECT_EQ(ExportRuns(fileName_, std::nullopt, out, err), TExportResult::Failed);
+        EXPECT_NE(err.str().find(fileName_), std::string::npos);
+        EXPECT_EQ(folder(), before) << "left as it was, nothing beside it";
+    }
+}
+
+// In a child process, since a signal once caught stays caught: a statement
+// without end runs until `signal` comes, then gives way.
+void QueryUntilSignalled(int signal, const std::string& fileName) {
+    alarm(20); // a statement that never gives way fails the test, not the suite
+    CatchTerminationSignals([](int) {});
+    std::thread([signal] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(getpid(), signal);
+    }).detach();
+    try {
+        TDatabase db(fileName, TOpenMode::ReadWriteCreate, 1000);
+        db.QueryInteger("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                        " SELECT count(*) FROM c");
+    } catch (const EStoreError& e) {
+        _exit(e.Fault() == TStoreFault::Interrupted ? 0 : 2);
+    }
+    _exit(3);
+}
+
+TEST_F(RunStoreTest, AStatementGivesWayToATerminationSignalTheEventLoopCannotSee) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_EXIT(QueryUntilSignalled(signal, fileName_), testing::ExitedWithCode(0), "")
+            << strsignal(signal);
 }
 
 } // namespace

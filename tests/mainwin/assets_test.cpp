@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/text/text.h"
 #include "support/language/languagescope.h"
@@ -276,6 +277,33 @@ TEST(Assets, EnglishHelpFileNamesTheControlsByTheirEnglishCaptions) {
         const std::string translated = Tr("MainWin", caption);
         EXPECT_NE(translated, Cp932(caption));
         EXPECT_TRUE(help.contains(translated.c_str())) << translated;
+    }
+}
+
+// Each help tells of the progress window, of the history beside the data file
+// (a backup needs both), of the CSV, of the keys, and that deleting a player
+// with runs asks first.
+TEST(Assets, BothHelpFilesTellOfTheHistoryItsExportAndTheKeys) {
+    struct Case {
+        const char* file;
+        std::vector<const char*> told;
+        const char* stale;
+    };
+    const Case cases[] = {
+        {"Zrkvexo.hlp",
+         {"成績グラフ", "history.db", "CSV に書き出す", "--export-runs", "F1", "Ctrl+Q",
+          "記録 N 回分を削除しますか？"},
+         "確認なしにすぐ削除します"},
+        {"Zrkvexo.en.hlp",
+         {"Progress", "history.db", "Export CSV", "--export-runs", "F1", "Ctrl+Q",
+          "N recorded runs?"},
+         "without asking"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray help = readAsset(c.file);
+        for (const char* phrase : c.told)
+            EXPECT_TRUE(help.contains(phrase)) << c.file << ": " << phrase;
+        EXPECT_FALSE(help.contains(c.stale)) << c.file << ": " << c.stale;
     }
 }
 

@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <utility>
@@ -393,6 +396,92 @@ TEST_P(UnfitHelpFileTest, IsToldAtOnceAndNothingIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnfitHelpFileTest, ::testing::ValuesIn(UnfitHelpFiles()),
                          [](const auto& p) { return std::string(p.param.what); });
+
+// A help page beside the help's own picture, a FIFO and a style sheet, with
+// the given body; gives the window showing it.
+class HelpResourcesTest : public HelpWindowTest {
+  protected:
+    HelpResourcesTest() {
+        const std::string unique = std::to_string(::getpid());
+        outside_ = std::filesystem::temp_directory_path() / ("zv-outside-" + unique + ".png");
+        QImage(8, 8, QImage::Format_RGB32).save("picture.png");
+        QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(outside_.string()));
+        QImage(5000, 1, QImage::Format_Mono).save("wide.png");
+        std::ofstream("style.css") << "body { font-size: 40pt }";
+        std::ofstream("other.html") << "<html><body>another page</body></html>";
+        EXPECT_EQ(mkfifo("fifo.png", 0600), 0);
+    }
+    ~HelpResourcesTest() override { std::filesystem::remove(outside_); }
+
+    QTextBrowser* Show(const std::string& body) {
+        std::filesystem::remove("Zrkvexo.hlp");
+        std::ofstream("Zrkvexo.hlp") << "<html><head><title>Zorvik Vexo ヘルプ</title>" << body
+                                     << "<p>the page</p></body></html>";
+        auto& w = MakeWindow();
+        w.Show();
+        w.K1->Click();
+        auto* help = static_cast<QTextBrowser*>(HelpWindow());
+        if (help)
+            help->grab(); // lays the page out and draws it, pictures and all
+        return help;
+    }
+
+    std::filesystem::path outside_;
+};
+
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(HelpResourcesTest, ThePageShowsItsOwnPicturesAndLoadsNothingElse) {
+    struct Case {
+        std::string source;
+        bool shown;
+    };
+    const Case pictures[] = {
+        {"picture.png", true},
+        {outside_.string(), false},
+        {"../" + outside_.filename().string(), false},
+        {"wide.png", false},
+        {"/dev/zero", false},
+        {"fifo.png", false},
+        {"file:///dev/zero", false},
+    };
+    std::string body = "<link rel=\"stylesheet\" href=\"style.css\">"
+                       "<link rel=\"stylesheet\" href=\"/dev/zero\"></head><body>";
+    for (const Case& c : pictures)
+        body += "<img src=\"" + c.source + "\">";
+    const long peakBefore = PeakResidentKb();
+    QTextBrowser* help = Show(body);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QString::fromUtf8("Zorvik Vexo ヘルプ"));
+    EXPECT_TRUE(help->toPlainText().contains("the page"));
+    EXPECT_TRUE(fakes.boxes.empty());
+    QTextDocument* page = help->document();
+    for (const Case& c : pictures) {
+        const QVariant picture =
+            page->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(c.source)));
+        EXPECT_EQ(qvariant_cast<QImage>(picture).size() == QSize(8, 8), c.shown) << c.source;
+    }
+    for (const char* sheet : {"style.css", "/dev/zero"})
+        EXPECT_TRUE(
+            page->resource(QTextDocument::StyleSheetResource, QUrl(sheet)).toString().isEmpty())
+            << sheet;
+    EXPECT_LT(PeakResidentKb() - peakBefore, 64 * 1024) << "read into memory";
+}
+
+TEST_F(HelpResourcesTest, ALinkMovesWithinThePageOnly) {
+    QTextBrowser* help = Show("</head><body><a name=\"2\">topic 2</a>");
+    ASSERT_NE(help, nullptr);
+    const QString page = help->toPlainText();
+    for (const char* link : {"other.html", "/dev/zero", "fifo.png", "#2"}) {
+        help->setSource(QUrl(link));
+        EXPECT_EQ(help->toPlainText(), page) << link;
+    }
+}
 
 TEST_F(HelpWindowTest, InEnglishTheEnglishHelpIsShownOrElseTheJapaneseOne) {
     TLanguageScope english(TLanguage::English);

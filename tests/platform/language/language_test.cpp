@@ -6,8 +6,10 @@
 #include <QXmlStreamReader>
 
 #include <map>
+#include <span>
 #include <string>
 
+#include "history/texts.h"
 #include "platform/language/locale.h"
 #include "platform/language/translate.h"
 #include "platform/text/text.h"
@@ -158,6 +160,37 @@ TEST(Tr, ANumberStandsWhereEachLanguagePutsIt) {
     EXPECT_EQ(Arg(Tr("game", "%1位にランクイン!!"), "3"), "Ranked No. 3!!");
     EXPECT_EQ(Arg(Tr("players", "ﾌｧｲﾙ %1 は壊れています"), "userdata.dat"),
               "The file userdata.dat is damaged");
+}
+
+// A count takes the plural form of each language; Japanese has only one.
+TEST(Tr, ACountTakesItsLanguagesPluralForm) {
+    struct Case {
+        int64_t count;
+        const char* japanese;
+        const char* english;
+    };
+    const Case summaries[] = {
+        {1, "1 回。最新 3.2 秒、最短 3.2 秒、直近10回の平均 3.2 秒",
+         "1 run. Latest 3.2 s, best 3.2 s, average of the last 10 3.2 s"},
+        {2, "2 回。最新 3.2 秒、最短 3.2 秒、直近10回の平均 3.2 秒",
+         "2 runs. Latest 3.2 s, best 3.2 s, average of the last 10 3.2 s"},
+        {0, "0 回。最新 3.2 秒、最短 3.2 秒、直近10回の平均 3.2 秒",
+         "0 runs. Latest 3.2 s, best 3.2 s, average of the last 10 3.2 s"},
+    };
+    const Case deletions[] = {
+        {1, "「Kenji%n」と記録 1 回分を削除しますか？", "Delete \"Kenji%n\" and 1 recorded run?"},
+        {12, "「Kenji%n」と記録 12 回分を削除しますか？",
+         "Delete \"Kenji%n\" and 12 recorded runs?"},
+    };
+    const auto summary = [](int64_t n) { return ProgressSummary(n, "3.2", "3.2", "3.2"); };
+    const auto deletion = [](int64_t n) { return DeleteWithRunsQuestion("Kenji%n", n); };
+    for (const auto& [cases, text] : {std::pair{std::span<const Case>(summaries), +summary},
+                                      std::pair{std::span<const Case>(deletions), +deletion}})
+        for (const Case& c : cases) {
+            EXPECT_EQ(Cp932ToUtf8(text(c.count)), c.japanese);
+            TLanguageScope english(TLanguage::English);
+            EXPECT_EQ(text(c.count), c.english);
+        }
 }
 
 TEST(LocalizedFileName, EnglishFilesCarryTheLanguageBeforeTheExtension) {

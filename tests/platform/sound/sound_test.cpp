@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/process/exception.h"
 #include "platform/sound/sound.h"
 #include "platform/text/text.h"
+#include "support/language/languagescope.h"
 
 namespace {
 
@@ -111,6 +114,75 @@ TEST_F(RealSoundTest, ABadSoundFileIsReportedInPlainWords) {
             EXPECT_EQ(Cp932ToUtf8(e.what()), expected) << c.name;
         }
         EXPECT_EQ(player.Mode(), mpNotReady) << c.name;
+    }
+}
+
+// The most memory the process has ever held, in KB.
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What is no sound file of a hit's size is refused at once, by what the
+// system says of it, before a byte of it is decoded or held.
+TEST_F(RealSoundTest, WhatIsNoSmallRegularFileIsRefusedBeforeItIsRead) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fifo.wav", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "サウンドファイル %s を開けません"},
+        {"device.wav", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         "サウンドファイル %s を開けません"},
+        // A header whose byte rate lies makes its 256 MB of samples look short.
+        {"lying-rate.wav",
+         [](const fs::path& file) {
+             std::string header = Wave(1, 8000, 8, 0, 256u << 20);
+             header.replace(28, 4, "\xf0\xff\xff\xff");
+             std::ofstream(file, std::ios::binary) << header;
+             fs::resize_file(file, header.size() + (256u << 20));
+         },
+         "サウンドファイル %s は再生できる音声ファイルではありません"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir_ / c.name;
+        c.make(file);
+        const long peakBefore = PeakResidentKb();
+        TMediaPlayer player;
+        player.FileName = file.string();
+        std::string expected = c.message;
+        expected.replace(expected.find("%s"), 2, file.string());
+        try {
+            player.Open();
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const EMediaDeviceError& e) {
+            EXPECT_EQ(Cp932ToUtf8(e.what()), expected) << c.name;
+        }
+        EXPECT_LT(PeakResidentKb() - peakBefore, 32 * 1024) << c.name << ": read into memory";
+        EXPECT_EQ(player.Mode(), mpNotReady) << c.name;
+    }
+}
+
+TEST_F(RealSoundTest, TheSoundFilesMessagesAreInTheUsersLanguage) {
+    TLanguageScope english(TLanguage::English);
+    const std::string missing = (dir_ / "bomb.wav").string();
+    const std::string text = Write("text.wav", "this is no sound");
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "Cannot open the sound file " + missing},
+        {text, "The sound file " + text + " is not a playable sound file"},
+    };
+    for (const auto& [file, message] : cases) {
+        TMediaPlayer player;
+        player.FileName = file;
+        try {
+            player.Open();
+            ADD_FAILURE() << file << " opened";
+        } catch (const EMediaDeviceError& e) {
+            EXPECT_EQ(Cp932ToUtf8(e.what()), message);
+        }
     }
 }
 
