@@ -7,7 +7,6 @@
 #include "history/export.h"
 #include "history/history.h"
 #include "mainwin/startup.h"
-#include "platform/files/datafolder.h"
 #include "project.h"
 
 namespace {
@@ -31,10 +30,10 @@ constexpr std::string_view kUsage =
 // Installed, the runs are kept in the user's data folder; run where it was
 // built, in the folder it is started in.
 std::string HistoryToExport() {
-    if (!BesideBinary(ZV_DATA_FROM_BINARY))
+    if (!InstalledAssets())
         return HistoryFileName;
     try {
-        return UserDataHome() + "/zorvik-vexo/" + HistoryFileName;
+        return GameDataFolder() + "/" + HistoryFileName;
     } catch (const std::exception&) {
         return HistoryFileName;
     }

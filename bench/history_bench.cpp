@@ -8,15 +8,14 @@
 
 #include "bench/window.h"
 #include "history/runstore.h"
+#include "support/history/samplerun.h"
 
 namespace {
 
 TRun SampleRun(const std::string& player, int64_t n) {
-    TRun run;
-    run.Player = player;
-    run.FinishedAt = 1765540800000 + n * 60000;
-    for (int32_t i = 1; i < 26; ++i)
-        run.Times[i] = run.Times[i - 1] + 80 + static_cast<int32_t>((n * 7 + i * 13) % 90);
+    TRun run = SampleRunOfIntervals(player, 1765540800000 + n * 60000, [n](int32_t i) {
+        return 80 + static_cast<int32_t>((n * 7 + i * 13) % 90);
+    });
     run.Mistypes = static_cast<int32_t>(n % 3);
     for (int32_t m = 0; m < run.Mistypes; ++m)
         run.Mistakes.push_back({66 + m * 5, 70 + m, 300 + m * 500});

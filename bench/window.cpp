@@ -1,12 +1,12 @@
 #include "bench/window.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/sound/sound.h"
 #include "platform/time/ticks.h"
+#include "support/files/scratchfolder.h"
 
 namespace {
 
@@ -30,19 +30,14 @@ namespace {
 // made before the window, it is destroyed after it.
 class TScratchDirectory {
   public:
-    TScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        std::filesystem::current_path(path_);
-    }
+    TScratchDirectory() { std::filesystem::current_path(folder_.Path()); }
     ~TScratchDirectory() {
         std::error_code ignored;
         std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(path_, ignored);
     }
 
   private:
-    std::filesystem::path path_;
+    TScratchFolder folder_{"zv-bench"};
 };
 
 std::unique_ptr<TMainWindow> MakeWindow() {

@@ -1,9 +1,7 @@
-#include "mainwin/mainwin.h"
-
+#include "game/game.h"
 #include "game/pace.h"
 #include "game/ring.h"
 #include "platform/language/translate.h"
-#include "platform/text/text.h"
 #include "platform/time/ticks.h"
 
 namespace {
@@ -13,26 +11,28 @@ constexpr uint32_t ExplosionPace = 80;
 constexpr uint32_t RecordScreenPace = 50;
 constexpr int32_t IntroSteps = 6;
 constexpr int32_t RecordScreenSteps = 52;
+// The explosion's last frame: Z's ends the game's screen.
+constexpr int32_t BurntOut = 8;
 
 } // namespace
 
-void TMainWindow::AnimeTimer(TObject*) {
-    switch (GameState) {
+void TGame::Step(const TPlayerRecord& player, const TRanking& ranking) {
+    switch (Run.State) {
     case gsIntro:
-        if (StepDue(LastStepTick, IntroPace))
+        if (StepDue(Run.LastStepTick, IntroPace))
             IntroFrame();
         break;
     case gsPlaying:
     case gsFinishing:
-        if (StepDue(LastStepTick, ExplosionPace))
+        if (StepDue(Run.LastStepTick, ExplosionPace))
             ExplosionFrame();
         break;
     case gsResults:
         ResultsTick();
         break;
     case gsRanking:
-        if (InfoStep < RecordScreenSteps && StepDue(LastStepTick, RecordScreenPace))
-            RecordScreenFrame();
+        if (Run.InfoStep < RecordScreenSteps && StepDue(Run.LastStepTick, RecordScreenPace))
+            RecordScreenFrame(player, ranking);
         break;
     case gsEntry:
     case gsReady:
@@ -41,19 +41,19 @@ void TMainWindow::AnimeTimer(TObject*) {
     }
 }
 
-// The moments AnimeTimer acts on, so the timer sleeps in between.
-std::optional<uint32_t> TMainWindow::AnimeNextDue() const {
-    switch (GameState) {
+// The moments Step acts on, so the timer sleeps in between.
+std::optional<uint32_t> TGame::NextDue() const {
+    switch (Run.State) {
     case gsIntro:
-        return UntilStep(LastStepTick, IntroPace);
+        return UntilStep(Run.LastStepTick, IntroPace);
     case gsPlaying:
     case gsFinishing:
-        return UntilStep(LastStepTick, ExplosionPace);
+        return UntilStep(Run.LastStepTick, ExplosionPace);
     case gsResults:
         return ResultsNextDue();
     case gsRanking:
-        if (InfoStep < RecordScreenSteps)
-            return UntilStep(LastStepTick, RecordScreenPace);
+        if (Run.InfoStep < RecordScreenSteps)
+            return UntilStep(Run.LastStepTick, RecordScreenPace);
         return std::nullopt;
     case gsEntry:
     case gsReady:
@@ -63,40 +63,29 @@ std::optional<uint32_t> TMainWindow::AnimeNextDue() const {
     return std::nullopt;
 }
 
-void TMainWindow::IntroFrame() {
-    DrawBackground();
-    const double r = IntroStep * 0.2 * RingRadius;
-    for (int32_t l = 0; l < 26; ++l) {
+void TGame::IntroFrame() {
+    Area.DrawBackground();
+    const double r = Run.IntroStep * 0.2 * RingRadius;
+    for (int32_t l = 0; l < LetterCount; ++l) {
         const TRingPoint corner = RingCorner(l, r, GlyphCentring);
-        DrawLetter(corner.x, corner.y, static_cast<char>('A' + l));
+        Area.DrawLetter(corner.x, corner.y, static_cast<char>('A' + l));
     }
-    PresentScreen();
-    ++IntroStep;
-    if (IntroStep == IntroSteps) {
+    Area.PresentScreen();
+    ++Run.IntroStep;
+    if (Run.IntroStep == IntroSteps) {
         DrawPlayfield();
-        GameState = gsReady;
+        Run.State = gsReady;
         const std::string pressA = Tr("game", "A キーでスタート");
-        MainScreen->SetScreenText({pressA});
+        Area.Screen().SetScreenText({pressA});
     }
-    LastStepTick = GetTickCount();
+    Run.LastStepTick = GetTickCount();
 }
 
-void TMainWindow::ExplosionFrame() {
+void TGame::ExplosionFrame() {
     DrawPlayfield();
-    if (LetterFrame[25] == 8) {
-        RevealCount = 1;
-        ResultRows = 0;
-        RevealTick = GetTickCount();
-        for (int32_t& frame : LetterFrame)
-            frame = 0;
-        GameState = gsResults;
+    if (Run.LetterFrame[LetterCount - 1] == BurntOut) {
+        Run.EnterResults(GetTickCount());
         ShowResultsText();
     }
-    LastStepTick = GetTickCount();
-}
-
-std::string TMainWindow::SecondsText(int32_t milliseconds) {
-    char buffer[16] = {};
-    FormatSeconds(buffer, milliseconds);
-    return buffer;
+    Run.LastStepTick = GetTickCount();
 }

@@ -1,13 +1,12 @@
-#include "mainwin/mainwin.h"
-
 #include <iterator>
 
 #include "game/figures.h"
-#include "game/ranking.h"
+#include "game/game.h"
 #include "game/recordlines.h"
 #include "platform/language/translate.h"
 #include "platform/time/ticks.h"
 #include "players/names.h"
+#include "players/ranking.h"
 
 namespace {
 
@@ -17,10 +16,17 @@ struct TSlidingLine {
     int32_t restX;
 };
 
+// The ranking's lines: the first at RankingTop, one every LineStep pixels and
+// every StepsApart steps, from step RankingEnters on.
+constexpr int32_t RankingTop = 152;
+constexpr int32_t LineStep = 24;
+constexpr int32_t RankingEnters = 18;
+constexpr int32_t StepsApart = 3;
+constexpr int32_t RankingX = 16;
+
 } // namespace
 
-// The player's lines, the heading, then the ten ranking lines.
-std::vector<std::string> TMainWindow::RecordScreenLines() {
+std::vector<std::string> RecordScreenLines(const TPlayerRecord& player, const TRanking& ranking) {
     const std::string playCount = Tr("game", "プレイ回数：");
     const std::string bestTime = Tr("game", "最短タイム：");
     const std::string perKey = Tr("game", "１打平均   ：");
@@ -29,44 +35,44 @@ std::vector<std::string> TMainWindow::RecordScreenLines() {
     const std::string perMinute = Tr("game", "打/分");
     const std::string heading = Tr("game", "ランキング");
 
-    const int32_t best = RunTime(Player);
-    const auto keysPerMinute = KeysPerMinute(best);
+    const int32_t best = RunTime(player);
     std::vector<std::string> lines = {
-        std::string(NameOf(Player)),
-        playCount + std::to_string(Player.PlayCount),
+        std::string(NameOf(player)),
+        playCount + std::to_string(player.PlayCount),
         bestTime + SecondsText(best) + seconds,
-        perKey + SecondsText(best / 26) + seconds,
-        speed + (keysPerMinute ? SecondsText(*keysPerMinute) : NoSpeedText) + perMinute,
+        perKey + SecondsText(best / LetterCount) + seconds,
+        speed + SpeedText(best) + perMinute,
         heading,
     };
-    for (int32_t k = 0; k < 10; ++k) {
-        const TPlayerRecord& entry = Ranking[k];
+    for (int32_t k = 0; k < RankingPlaces; ++k) {
+        const TPlayerRecord& entry = ranking[k];
         lines.push_back(RankingLine(k + 1, std::string(NameOf(entry)), SecondsText(RunTime(entry)),
                                     entry.Misses));
     }
     return lines;
 }
 
-void TMainWindow::RecordScreenFrame() {
+void TGame::RecordScreenFrame(const TPlayerRecord& player, const TRanking& ranking) {
     // Where each line rests and the step it starts to slide in at.
     const TSlidingLine place[] = {
         {8, 0, 8}, {32, 3, 16}, {56, 6, 16}, {80, 9, 16}, {104, 12, 16}, {128, 15, 8},
     };
-    const int32_t n = InfoStep;
-    const std::vector<std::string> lines = RecordScreenLines();
+    const int32_t n = Run.InfoStep;
+    const std::vector<std::string> lines = RecordScreenLines(player, ranking);
 
-    TCanvas& canvas = OffScreen->Canvas();
-    DrawBackground();
+    TCanvas& canvas = Area.Canvas();
+    Area.DrawBackground();
     for (size_t i = 0; i < std::size(place); ++i)
         if (n >= place[i].enterStep)
             canvas.TextOut(SlideInX(place[i].restX, place[i].enterStep, n), place[i].y, lines[i]);
-    for (int32_t k = 0; k < 10; ++k) {
-        const int32_t enterStep = 18 + 3 * k;
+    for (int32_t k = 0; k < RankingPlaces; ++k) {
+        const int32_t enterStep = RankingEnters + StepsApart * k;
         if (n < enterStep)
             break;
-        canvas.TextOut(SlideInX(16, enterStep, n), 152 + 24 * k, lines[std::size(place) + k]);
+        canvas.TextOut(SlideInX(RankingX, enterStep, n), RankingTop + LineStep * k,
+                       lines[std::size(place) + k]);
     }
-    PresentScreen();
-    ++InfoStep;
-    LastStepTick = GetTickCount();
+    Area.PresentScreen();
+    ++Run.InfoStep;
+    Run.LastStepTick = GetTickCount();
 }

@@ -7,7 +7,7 @@ constexpr double Pi = 3.141592653589793;
 }
 
 double RingAngle(int32_t index) {
-    return index * (1.0 / 26) * 2 * Pi;
+    return index * (1.0 / LetterCount) * 2 * Pi;
 }
 
 TRingPoint RingCorner(int32_t index, double radius, double centring) {
@@ -18,11 +18,11 @@ TRingPoint RingCorner(int32_t index, double radius, double centring) {
 
 namespace {
 
-// The 26 places and the one past Z, worked out once: every frame asks for them.
+// The places of the letters and the one past Z, worked out once: every frame asks for them.
 struct TCorners {
-    TRingPoint at[27];
+    TRingPoint at[LetterCount + 1];
     explicit TCorners(double centring) {
-        for (int32_t i = 0; i < 27; ++i)
+        for (int32_t i = 0; i < LetterCount + 1; ++i)
             at[i] = RingCorner(i, RingRadius, centring);
     }
 };
@@ -31,12 +31,12 @@ struct TCorners {
 
 TRingPoint GlyphCorner(int32_t index) {
     static const TCorners corners(GlyphCentring);
-    return index >= 0 && index < 27 ? corners.at[index]
-                                    : RingCorner(index, RingRadius, GlyphCentring);
+    return index >= 0 && index < LetterCount + 1 ? corners.at[index]
+                                                 : RingCorner(index, RingRadius, GlyphCentring);
 }
 
 TRingPoint BombCorner(int32_t index) {
     static const TCorners corners(BombCentring);
-    return index >= 0 && index < 27 ? corners.at[index]
-                                    : RingCorner(index, RingRadius, BombCentring);
+    return index >= 0 && index < LetterCount + 1 ? corners.at[index]
+                                                 : RingCorner(index, RingRadius, BombCentring);
 }

@@ -3,6 +3,8 @@
 // play area, A at the top, going clockwise.
 #include <cstdint>
 
+#include "players/record.h"
+
 struct TRingPoint {
     int32_t x = 0;
     int32_t y = 0;

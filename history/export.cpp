@@ -42,7 +42,7 @@ void WriteHeader(std::ostream& out) {
 void WriteRun(std::ostream& out, const TRun& run) {
     out << CsvField(AsText(Cp932ToUtf8(run.Player))) << ',' << IsoUtc(run.FinishedAt) << ','
         << run.RunMs() << ',' << run.Mistypes;
-    for (int i = 1; i < 26; ++i)
+    for (int i = 1; i < LetterCount; ++i)
         out << ',' << run.Times[i];
     out << kLineEnd;
 }

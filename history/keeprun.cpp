@@ -1,46 +1,45 @@
-#include "game/ranking.h"
+#include "history/keeprun.h"
+
 #include "history/history.h"
-#include "history/texts.h"
-#include "mainwin/mainwin.h"
-#include "platform/forms/application.h"
+#include "history/runstore.h"
+#include "platform/time/ticks.h"
 #include "platform/time/wallclock.h"
-#include "players/names.h"
+#include "players/ranking.h"
 
-void TMainWindow::NoteMistype(uint16_t key, uint32_t now) {
-    Mistakes.push_back({65 + HitCount, key, TickDifference(now, HitTick[0])});
+TRun KeptRun(const TGameRun& run, const std::string& player, const TGameOptions& options) {
+    TRun kept;
+    kept.Player = player;
+    kept.FinishedAt = UtcMilliseconds();
+    for (int32_t i = 0; i < LetterCount; ++i)
+        kept.Times[i] = TickDifference(run.HitTick[i], run.HitTick[0]);
+    kept.Mistypes = run.MissCount;
+    kept.SoundOn = options.SoundOn;
+    kept.TimeOn = options.TimeOn;
+    kept.NeedleOn = options.NeedleOn;
+    kept.Mistakes = run.Mistakes;
+    return kept;
 }
 
-void TMainWindow::KeepRun() {
-    TRun run;
-    run.Player = std::string(NameOf(Player));
-    run.FinishedAt = UtcMilliseconds();
-    for (int32_t i = 0; i < 26; ++i)
-        run.Times[i] = TickDifference(HitTick[i], HitTick[0]);
-    run.Mistypes = MissCount;
-    run.SoundOn = SoundOn;
-    run.TimeOn = TimeOn;
-    run.NeedleOn = NeedleOn;
-    run.Mistakes = Mistakes;
-    History->Keep(std::move(run));
+TGameRun ReplayOf(const TRun& run, uint32_t now) {
+    TGameRun replay;
+    for (int32_t i = 0; i < LetterCount; ++i)
+        replay.HitTick[i] = now + static_cast<uint32_t>(run.Times[i]);
+    replay.HitCount = LetterCount;
+    replay.MissCount = run.Mistypes;
+    replay.Mistakes = run.Mistakes;
+    replay.NewBest = false;
+    replay.NewRank = -1;
+    replay.EnterResults(now);
+    replay.LastStepTick = now;
+    return replay;
 }
 
-TMainWindow::TDeletion TMainWindow::AskDeletion(const std::string& name) {
-    // Deleting the player while the history is locked would leave his runs behind.
-    const std::optional<int64_t> runs = History->CountRuns(name);
-    if (!runs) {
-        Application->MessageBox(HistoryNotDeletedText(name, History->FileName()), HistoryCaption());
-        return TDeletion::Cancel;
-    }
-    if (*runs == 0)
-        return TDeletion::PlayerOnly;
-    return Application->AskYesNo(DeleteWithRunsQuestion(name, *runs), Application->Title, false)
-               ? TDeletion::WithRuns
-               : TDeletion::Cancel;
-}
-
-bool TMainWindow::DeleteRuns(const std::string& name) {
-    if (History->DeletePlayer(name))
-        return true;
-    Application->MessageBox(HistoryNotDeletedText(name, History->FileName()), HistoryCaption());
-    return false;
+std::optional<TGameRun> RunToReplay(THistory& history, int64_t id) {
+    TRunStore* store = history.Reader();
+    if (!store)
+        return std::nullopt;
+    const std::optional<TRun> run = store->Run(id);
+    if (!run)
+        return std::nullopt;
+    return ReplayOf(*run, GetTickCount());
 }

@@ -59,11 +59,11 @@ void RecentMedians(TDatabase& db, const std::string& player, int64_t limit, int3
                    " ORDER BY finished_at DESC, id DESC LIMIT ?");
     select.BindBlob(1, player);
     select.Bind(2, limit);
-    std::vector<int32_t> intervals[25];
+    std::vector<int32_t> intervals[IntervalCount];
     while (select.Step())
-        for (int i = 0; i < 25; ++i)
+        for (int i = 0; i < IntervalCount; ++i)
             intervals[i].push_back(static_cast<int32_t>(select.Integer(i)));
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < IntervalCount; ++i)
         medians[i] = Median(intervals[i]);
 }
 
@@ -85,14 +85,14 @@ void AllMedians(TDatabase& db, const std::string& player, int32_t* medians) {
                                    IsCount("ms") + " AND runs > 0 AND " + IsCount("runs") +
                                    " ORDER BY interval, ms");
     select.BindBlob(1, player);
-    std::vector<std::pair<int32_t, int64_t>> histograms[25];
+    std::vector<std::pair<int32_t, int64_t>> histograms[IntervalCount];
     while (select.Step()) {
         const int64_t interval = select.Integer(0);
-        if (interval >= 0 && interval < 25)
+        if (interval >= 0 && interval < IntervalCount)
             histograms[interval].emplace_back(static_cast<int32_t>(select.Integer(1)),
                                               select.Integer(2));
     }
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < IntervalCount; ++i) {
         int64_t count = 0;
         for (const auto& bar : histograms[i])
             count += bar.second;
@@ -152,7 +152,7 @@ TProgress LoadProgress(TRunStore& store, const std::string& player, int32_t maxP
     std::copy(std::begin(progress.RecentMedian), std::end(progress.RecentMedian),
               progress.ReachMedian + 1);
     std::vector<int32_t> order;
-    for (int32_t i = 0; i < 25; ++i)
+    for (int32_t i = 0; i < IntervalCount; ++i)
         if (progress.RecentMedian[i] != NoMedian)
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {

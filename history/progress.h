@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "history/run.h"
+
 class TRunStore;
 
 struct TProgressPoint {
@@ -33,13 +35,13 @@ inline constexpr int32_t NoMedian = -1;
 
 struct TProgress {
     int64_t RunCount = 0;
-    int64_t LastId = 0;                 // the newest run of any player when it was read
-    std::vector<TProgressPoint> Points; // oldest first, at most the points asked for
-    int32_t RecentMedian[25];           // interval A->B ... Y->Z over the last 20 runs
-    int32_t AllMedian[25];              // the same over all the player's runs
-    int32_t ReachMedian[26];            // the median time to reach each letter from the one before
-    std::vector<int32_t> Slowest;       // up to three intervals, slowest first
-    std::vector<TConfusion> Confusions; // most frequent first
+    int64_t LastId = 0;                  // the newest run of any player when it was read
+    std::vector<TProgressPoint> Points;  // oldest first, at most the points asked for
+    int32_t RecentMedian[IntervalCount]; // interval A->B ... Y->Z over the last 20 runs
+    int32_t AllMedian[IntervalCount];    // the same over all the player's runs
+    int32_t ReachMedian[LetterCount];    // the median time to reach each letter from the one before
+    std::vector<int32_t> Slowest;        // up to three intervals, slowest first
+    std::vector<TConfusion> Confusions;  // most frequent first
 };
 
 // The player's progress; at most maxPoints points on the time line.

@@ -11,17 +11,17 @@ constexpr const char* kLetterColumns = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,
 // The intervals of the runs a file holds already, counted in memory: grouping
 // them in SQL sorts every interval of every run, ten times slower.
 void CountIntervals(TDatabase& db) {
-    std::map<std::string, std::array<std::map<int64_t, int64_t>, 25>> counts;
+    std::map<std::string, std::array<std::map<int64_t, int64_t>, IntervalCount>> counts;
     TStatement select = db.Prepare(std::string("SELECT player, ") + kLetterColumns + " FROM runs");
     while (select.Step()) {
         auto& intervals = counts[select.Blob(0)];
-        for (int i = 0; i < 25; ++i)
+        for (int i = 0; i < IntervalCount; ++i)
             ++intervals[static_cast<size_t>(i)][select.Integer(i + 2) - select.Integer(i + 1)];
     }
     TStatement insert =
         db.Prepare("INSERT INTO interval_counts(player, interval, ms, runs) VALUES(?,?,?,?)");
     for (const auto& [player, intervals] : counts)
-        for (int i = 0; i < 25; ++i)
+        for (int i = 0; i < IntervalCount; ++i)
             for (const auto& [ms, runs] : intervals[static_cast<size_t>(i)]) {
                 insert.BindBlob(1, player);
                 insert.Bind(2, i);
@@ -221,7 +221,7 @@ void TRunStore::Append(const TRun& run) {
     insert.Bind(4, run.SoundOn);
     insert.Bind(5, run.TimeOn);
     insert.Bind(6, run.NeedleOn);
-    for (int i = 0; i < 26; ++i)
+    for (int i = 0; i < LetterCount; ++i)
         insert.Bind(7 + i, run.Times[i]);
     insert.Step();
     const int64_t id = db_.LastInsertId();
@@ -244,7 +244,7 @@ void TRunStore::Count(const TRun& run) {
     TStatement interval =
         db_.Prepare("INSERT INTO interval_counts(player, interval, ms, runs) VALUES(?,?,?,1)"
                     " ON CONFLICT DO UPDATE SET runs = runs + 1");
-    for (int32_t i = 0; i < 25; ++i) {
+    for (int32_t i = 0; i < IntervalCount; ++i) {
         interval.BindBlob(1, run.Player);
         interval.Bind(2, i);
         interval.Bind(3, run.Times[i + 1] - run.Times[i]);
@@ -298,7 +298,7 @@ std::vector<TRun> TRunStore::Read(TStatement& select) {
         run.SoundOn = select.Integer(4) != 0;
         run.TimeOn = select.Integer(5) != 0;
         run.NeedleOn = select.Integer(6) != 0;
-        for (int i = 0; i < 26; ++i)
+        for (int i = 0; i < LetterCount; ++i)
             run.Times[i] = static_cast<int32_t>(select.Integer(7 + i));
         mistypes.Bind(1, select.Integer(0));
         while (mistypes.Step())

@@ -1,12 +1,21 @@
 #include "mainwin/mainwin.h"
 
 #include "history/history.h"
-#include "platform/charts/progresswindow.h"
+#include "history/progressdisplay.h"
+#include "mainwin/layout.h"
 #include "platform/forms/application.h"
+#include "platform/system/keyboardconfig.h"
 
 TMainWindow* MainWindow = nullptr;
 
-TMainWindow::TMainWindow(TObject*) : TForm("mainwin") {
+namespace {
+
+// The client area the layout was made for, the play area within it.
+constexpr int ClientSide = 402;
+
+} // namespace
+
+TMainWindow::TMainWindow(TObject*) : TForm(MainWinLayout), Game(Pictures()) {
     MainMenu1 = Component("MainMenu1");
     mnMenu = MenuItem("mnMenu");
     mnEnd = MenuItem("mnEnd");
@@ -44,20 +53,27 @@ TMainWindow::TMainWindow(TObject*) : TForm("mainwin") {
     mnProgress = MenuItem("mnProgress");
     BindEvents();
 
-    SoundOn = true;
-    TimeOn = true;
-    NeedleOn = false;
-    SetClientWidth(402);
-    SetClientHeight(402);
+    Game.Options = {};
+    SetClientWidth(ClientSide);
+    SetClientHeight(ClientSide);
     EntryPanel->SetLeft(0);
-    GameState = gsEntry;
+    Game.Run.State = gsEntry;
     MainScreen->SetScreenText({});
     Sound->Open();
     ReadPlayerFile();
     History = std::make_unique<THistory>(HistoryFileName);
+    Progress = std::make_unique<TProgressDisplay>(*this, *History,
+                                                  [] { return ReadKeyboardNames().layout; });
+    Progress->OnReplay = [this](int64_t id) { ReplayRun(id); };
 }
 
 TMainWindow::~TMainWindow() = default;
+
+TPictures TMainWindow::Pictures() {
+    return {Image("MainScreen"),    Image("OffScreen"),    Image("BackgroundImage"),
+            Image("AlphabetImage"), Image("TargetImage"),  Image("BombImage"),
+            Image("BombMaskImage"), Image("RestoreImage"), Image("RestoreMaskImage")};
+}
 
 void TMainWindow::BindEvents() {
     mnSound->OnClick = [this](TObject* s) { mnSoundClick(s); };
@@ -69,7 +85,7 @@ void TMainWindow::BindEvents() {
         FormKeyDown(s, key, shift);
     };
     Anime->OnTimer = [this](TObject* s) { AnimeTimer(s); };
-    Anime->SetOnNextDue([this] { return AnimeNextDue(); });
+    Anime->SetOnNextDue([this] { return Game.NextDue(); });
     mnPlayerInfo->OnClick = [this](TObject* s) { mnPlayerInfoClick(s); };
     mnStartVexo->OnClick = [this](TObject* s) { mnStartVexoClick(s); };
     mnVersionInfo->OnClick = [this](TObject* s) { mnVersionInfoClick(s); };
@@ -84,24 +100,24 @@ void TMainWindow::BindEvents() {
 
 void TMainWindow::mnSoundClick(TObject*) {
     mnSound->SetChecked(!mnSound->Checked());
-    SoundOn = mnSound->Checked();
-    Player.SoundOn = SoundOn;
+    Game.Options.SoundOn = mnSound->Checked();
+    Players.SetSoundOn(Game.Options.SoundOn);
 }
 
 void TMainWindow::mnShowTimeClick(TObject*) {
     mnShowTime->SetChecked(!mnShowTime->Checked());
-    TimeOn = mnShowTime->Checked();
-    Player.TimeOn = TimeOn;
-    if (GameState == gsReady)
-        DrawPlayfield();
+    Game.Options.TimeOn = mnShowTime->Checked();
+    Players.SetTimeOn(Game.Options.TimeOn);
+    if (Game.Run.State == gsReady)
+        Game.DrawPlayfield();
 }
 
 void TMainWindow::mnShowTimeNClick(TObject*) {
     mnShowTimeN->SetChecked(!mnShowTimeN->Checked());
-    NeedleOn = mnShowTimeN->Checked();
-    Player.NeedleOn = NeedleOn;
-    if (GameState == gsReady)
-        DrawPlayfield();
+    Game.Options.NeedleOn = mnShowTimeN->Checked();
+    Players.SetNeedleOn(Game.Options.NeedleOn);
+    if (Game.Run.State == gsReady)
+        Game.DrawPlayfield();
 }
 
 void TMainWindow::K1Click(TObject*) {
@@ -112,6 +128,6 @@ void TMainWindow::mnExitClick(TObject*) {
     // The runs first: a refused save keeps the window open, and the display
     // may go before the user can try again.
     History->Flush();
-    SavePlayer();
+    Players.Save();
     Close();
 }

@@ -1,39 +1,18 @@
 #pragma once
-// The main window: every control, picture and state field of the game, and
-// the handlers and operations of every subsystem. Its member functions are
-// defined in the folder of the subsystem they belong to.
+// The main window: its controls, the rooms' objects it holds, and the
+// handlers that call them. The state lives in those objects: the run in
+// progress with the game, the players and the ranking with the players, the
+// runs kept with the history.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "history/run.h"
-
+#include "game/game.h"
 #include "platform/forms/form.h"
-#include "players/origin.h"
-#include "players/record.h"
+#include "players/players.h"
 
 class THistory;
-class TProgressWindow;
-class TRunStore;
-struct TProgressView;
-
-enum TGameState : int32_t {
-    gsEntry = 0,
-    gsIntro = 1,
-    gsReady = 2,
-    gsPlaying = 3,
-    gsFinishing = 4,
-    gsResults = 5,
-    gsRanking = 6,
-    gsSystemInfo = 7,
-};
-
-// The lines under the results' letters; rank and best are empty when not earned.
-struct TResultLines {
-    std::string rank, best, clearTime, perKey, speed;
-};
+class TProgressDisplay;
 
 class TMainWindow : public TForm {
   public:
@@ -98,78 +77,22 @@ class TMainWindow : public TForm {
     friend class TMainWindowPeer; // tests read the fields nothing on screen shows
 
     void BindEvents();
+    TPictures Pictures();
 
     void StartGame();
     void StartClock(uint32_t now);
     void CorrectKey(uint32_t now);
-    void Mistype();
+    void Mistype(uint16_t key, uint32_t now);
     void EndGame();
-    void DrawPlayfield();
-    void FormatSeconds(char* buffer, int32_t milliseconds);
-    void DrawLetter(int32_t x, int32_t y, char ch);
-    void DrawBackground();
-    void CopyToScreen(int32_t left, int32_t top, int32_t right, int32_t bottom);
-    void PresentScreen();
-    void DrawBomb(int32_t x, int32_t y, int32_t frame);
-    void DrawRestore(int32_t x, int32_t y, int32_t frame);
     void ReadPlayerFile();
-    void SavePlayer();
-    void LoadPlayer(const char* name);
-    void DeletePlayer(const char* name);
-    void RegisterPlayer(const std::string& name);
-
-    // The runs kept (history/).
-    enum class TDeletion { Cancel, PlayerOnly, WithRuns };
-    void NoteMistype(uint16_t key, uint32_t now);
-    void KeepRun();
-    TDeletion AskDeletion(const std::string& name);
-    // The player's runs deleted, or the user told why not.
-    bool DeleteRuns(const std::string& name);
-    void ShowProgress(const std::string& player);
-    TProgressView ReadProgress(TRunStore& store, const std::string& player);
-    void RefreshProgress(const std::string& deleted = {});
+    void LoadPlayer(const std::string& name);
+    void ShowOptions();
     void ReplayRun(int64_t id);
-    void ExportShownRuns();
 
-    // The steps of the animated screens (game/animation.cpp, game/results.cpp,
-    // game/recordscreen.cpp).
-    std::optional<uint32_t> AnimeNextDue() const;
-    std::optional<uint32_t> ResultsNextDue() const;
-    void IntroFrame();
-    void ExplosionFrame();
-    void ResultsTick();
-    void DrawResultsFrame();
-    void RecordScreenFrame();
-    TResultLines ResultLines();
-    void ShowResultsText();
-    std::vector<std::string> RecordScreenLines();
-    std::string SecondsText(int32_t milliseconds);
-
-    TGameState GameState = gsEntry;
-    int32_t HitCount = 0;
-    int32_t FirstLiveBomb = 0;
-    int32_t RevealCount = 0;
-    int32_t ResultRows = 0;
-    int32_t IntroStep = 0;
-    int32_t InfoStep = 0;
-    int32_t NewRank = 0;
-    int32_t MissCount = 0;
-    int32_t LetterFrame[26] = {};
-    uint32_t LastStepTick = 0;
-    uint32_t RevealTick = 0;
-    uint32_t HitTick[26] = {};
-    bool SoundOn = false;
-    bool TimeOn = false;
-    bool NeedleOn = false;
-    bool NewBest = false;
-    TPlayerRecord Player = {};
-    TPlayerOrigin PlayerOrigin;
-    TPlayerRecord Ranking[10] = {};
-    std::vector<TMistypeEntry> Mistakes;
+    TGame Game;
+    TPlayers Players;
     std::unique_ptr<THistory> History;
-    std::unique_ptr<TProgressWindow> ProgressWindow;
-    std::vector<std::string> ProgressPlayers;
-    std::string ProgressPlayer;
+    std::unique_ptr<TProgressDisplay> Progress;
 };
 
 extern TMainWindow* MainWindow;

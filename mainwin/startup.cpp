@@ -7,17 +7,24 @@
 #include "platform/forms/application.h"
 #include "project.h"
 
+std::optional<std::string> InstalledAssets() {
+    return BesideBinary(ZV_DATA_FROM_BINARY);
+}
+
+std::string GameDataFolder() {
+    return UserDataHome() + "/zorvik-vexo";
+}
+
 namespace {
 
 // Installed, the game plays in the user's data folder, which it prepares
 // itself; run where it was built, it plays in the folder it was started in.
 bool EnterUserDataFolder() {
-    const auto assets = BesideBinary(ZV_DATA_FROM_BINARY);
+    const auto assets = InstalledAssets();
     if (!assets)
         return true;
     try {
-        EnterDataFolder(UserDataHome() + "/zorvik-vexo", *assets,
-                        {"bomb.wav", "Zrkvexo.hlp", "Zrkvexo.en.hlp"});
+        EnterDataFolder(GameDataFolder(), *assets, {"bomb.wav", "Zrkvexo.hlp", "Zrkvexo.en.hlp"});
     } catch (const Exception& e) {
         Application->ShowException(e);
         return false;

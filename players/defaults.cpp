@@ -7,7 +7,7 @@ namespace {
 TPlayerRecord RecordOfSlowestRun(std::string_view name) {
     TPlayerRecord record = {};
     SetName(record, name);
-    for (int32_t i = 0; i < 26; ++i)
+    for (int32_t i = 0; i < LetterCount; ++i)
         record.Ticks[i] = i * 10000;
     return record;
 }

@@ -10,7 +10,6 @@
 
 inline constexpr char PlayerFileName[] = "userdata.dat";
 inline constexpr int32_t MaxPlayers = 256;
-inline constexpr int32_t RankingPlaces = 10;
 
 int64_t PlayerFileSize(int32_t count);
 

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <limits>
 
-#include "game/ranking.h"
 #include "platform/files/filestream.h"
 #include "players/names.h"
+#include "players/ranking.h"
 
 namespace {
 

@@ -5,11 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// The letters A to Z, typed in order: one tick stamp each.
+inline constexpr int32_t LetterCount = 26;
+// The places of the ranking.
+inline constexpr int32_t RankingPlaces = 10;
+
 struct TPlayerRecord {
-    char Name[32];     // code page 932, ended by a zero byte: at most 31 bytes of text
-    int32_t PlayCount; // games completed
-    int32_t Misses;    // mistypes of the stored game
-    int32_t Ticks[26]; // tick of each correct key of the stored game, A to Z
+    char Name[32];              // code page 932, ended by a zero byte: at most 31 bytes of text
+    int32_t PlayCount;          // games completed
+    int32_t Misses;             // mistypes of the stored game
+    int32_t Ticks[LetterCount]; // tick of each correct key of the stored game, A to Z
     uint8_t SoundOn;
     uint8_t TimeOn;
     uint8_t NeedleOn;
@@ -27,3 +32,6 @@ static_assert(offsetof(TPlayerRecord, SoundOn) == 144);
 static_assert(offsetof(TPlayerRecord, TimeOn) == 145);
 static_assert(offsetof(TPlayerRecord, NeedleOn) == 146);
 static_assert(offsetof(TPlayerRecord, Pad) == 147);
+
+// The ranking as the file and the window hold it: the best runs, fastest first.
+using TRanking = TPlayerRecord[RankingPlaces];

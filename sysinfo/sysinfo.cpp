@@ -1,25 +1,30 @@
-#include "mainwin/mainwin.h"
+#include "sysinfo/sysinfo.h"
+
 #include "platform/system/sysquery.h"
 #include "sysinfo/lines.h"
 
 namespace {
 
-// Centres the line on x = 200, at y = titleHeight + offset.
+// The screen's centre line, the title's top, and the lines below it.
+constexpr int CentreX = 200;
+constexpr int TitleTop = 50;
+constexpr int FirstLineBelowTitle = 58;
+constexpr int LineStep = 24;
+
+// Centres the line on CentreX, at y = titleHeight + offset.
 void DrawInfoLine(TCanvas& canvas, int titleHeight, int offset, const std::string& line) {
     const int tw = canvas.TextWidth(line);
-    canvas.TextOut(200 - tw / 2, titleHeight + offset, line);
+    canvas.TextOut(CentreX - tw / 2, titleHeight + offset, line);
 }
 
 } // namespace
 
-void TMainWindow::mnVersionInfoClick(TObject*) {
-    TCanvas& canvas = OffScreen->Canvas();
-    const TRect title = TitleImage->ClientRect();
-    const int w = title.Width();
-    const int h = title.Height();
-
-    DrawBackground();
-    canvas.CopyRect(Rect(200 - w / 2, 50, 200 + w / 2, 50 + h), TitleImage->Canvas(), title);
+std::vector<std::string> DrawSystemInfo(TCanvas& canvas, TImage& title) {
+    const TRect area = title.ClientRect();
+    const int w = area.Width();
+    const int h = area.Height();
+    canvas.CopyRect(Rect(CentreX - w / 2, TitleTop, CentreX + w / 2, TitleTop + h), title.Canvas(),
+                    area);
 
     TOSVersionInfo version;
     version.Size = sizeof(TOSVersionInfo);
@@ -38,9 +43,6 @@ void TMainWindow::mnVersionInfoClick(TObject*) {
     lines.insert(lines.end(), {MemoryLoadLine(memory.MemoryLoad), PhysicalMemoryLine(memory),
                                PageFileLine(memory)});
     for (size_t i = 0; i < lines.size(); ++i)
-        DrawInfoLine(canvas, h, 58 + 24 * static_cast<int>(i), lines[i]);
-
-    PresentScreen();
-    GameState = gsSystemInfo;
-    MainScreen->SetScreenText(lines);
+        DrawInfoLine(canvas, h, FirstLineBelowTitle + LineStep * static_cast<int>(i), lines[i]);
+    return lines;
 }

@@ -84,9 +84,9 @@ class TMainMenu : public TObject {};
 
 } // namespace
 
-TForm::TForm(const std::string& layout) : window_(std::make_unique<TFormWindow>()) {
+TForm::TForm(TLayout layout) : window_(std::make_unique<TFormWindow>()) {
     InstallAccessibility();
-    ReadLayout(layout, *window_);
+    layout(*window_);
     window_->menuBar()->setNativeMenuBar(false);
     window_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/layout.h"
 #include "platform/sound/sound.h"
 
 class QMainWindow;
@@ -14,8 +15,8 @@ class TFormWindow;
 
 class TForm : public TObject {
   public:
-    // Builds the window and every control of the named layout.
-    explicit TForm(const std::string& layout);
+    // Builds the window and every control of the layout.
+    explicit TForm(TLayout layout);
     ~TForm() override;
 
     std::string Caption() const;

@@ -1,8 +1,6 @@
 #pragma once
-// Reads a window layout: builds the widgets, menu and placeholders it names.
-#include <string>
-
+// A window layout: builds the widgets, menu and placeholders of a window, as
+// the code uic generates from a layout file does. The window's owner provides it.
 class QMainWindow;
 
-// Throws std::invalid_argument for a layout that does not exist.
-void ReadLayout(const std::string& name, QMainWindow& window);
+using TLayout = void (*)(QMainWindow& window);

@@ -23,11 +23,7 @@ for letter in c d e f g h i j k l m n o p q r s t u v w x y z; do
     sleep 0.05
 done
 sleep 1
-choose_exit
-wait_exit
-
-data=$work/game/userdata.dat
-[ -f "$data" ] || fail "the game saved no userdata.dat"
+exit_saved "$work/game"
 ab=$(( $(int32 "$data" 48) - $(int32 "$data" 44) ))
 [ "$ab" -ge 280 ] && [ "$ab" -le 600 ] ||
     fail "A and B, pressed 300 ms apart while the game was stopped, are stored $ab ms apart"

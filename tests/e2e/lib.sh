@@ -264,6 +264,29 @@ le32() {
 # int32 FILE OFFSET: a little-endian 32-bit number of a file.
 int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 
+# record NAME [PLAYS [MS]]: a player's record as userdata.dat holds it: PLAYS
+# games (0) and a best run of MS milliseconds (250000, what a new player
+# holds), the letters evenly apart, no mistypes, sound and time shown.
+record() {
+    local name=$1 plays=${2:-0} ms=${3:-250000} i
+    printf '%s' "$name"
+    head -c $((32 - ${#name})) /dev/zero
+    le32 "$plays"
+    le32 0
+    for i in $(seq 0 24); do le32 $((i * ms / 25)); done
+    le32 "$ms"
+    printf '\x01\x01\x00\x00'
+}
+
+# exit_saved DIR: the menu's exit, the game's end, and the data file it saved
+# in DIR, as $data.
+exit_saved() {
+    choose_exit
+    wait_exit
+    data=$1/userdata.dat
+    [ -f "$data" ] || fail "the game saved no userdata.dat"
+}
+
 # register_player NAME: types NAME after "新規登録：" on the selection panel
 # and confirms it, which starts a game. $scale is the window's scale (1 unless
 # set), $menu the menu bar's height in screen pixels.

@@ -23,11 +23,7 @@ register_player 'Mute'
 sleep 1
 type_letters
 sleep 1
-choose_exit
-wait_exit
-
-data=$work/game/userdata.dat
-[ -f "$data" ] || fail "the game saved no userdata.dat"
+exit_saved "$work/game"
 [ "$(int32 "$data" 36)" -eq 1 ] || fail "the play count is $(int32 "$data" 36), not 1"
 sound=$(od -An -t u1 -j 148 -N 1 "$data" | tr -d ' ')
 [ "$sound" -eq 0 ] || fail "the sound option was not toggled off (stored $sound)"

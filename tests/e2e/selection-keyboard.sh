@@ -4,16 +4,6 @@
 # clicks a focused button, and a returning player plays with Down and Enter.
 source "$(dirname "$0")/lib.sh"
 
-# record NAME: a player who has not played yet, with a run of 250 s.
-record() {
-    local name=$1 i
-    printf '%s' "$name"
-    head -c $((32 - ${#name})) /dev/zero
-    le32 0
-    le32 0
-    for i in $(seq 0 25); do le32 $((i * 10000)); done
-    printf '\x01\x01\x00\x00'
-}
 # names FILE: the stored names, one a line.
 names() {
     local count i

@@ -4,17 +4,6 @@
 # FIFO in place of the data file is reported at once instead of hanging.
 source "$(dirname "$0")/lib.sh"
 
-# record NAME PLAYS MS: a player with a best run of MS milliseconds.
-record() {
-    local name=$1 i
-    printf '%s' "$name"
-    head -c $((32 - ${#name})) /dev/zero
-    le32 "$2"
-    le32 0
-    for i in $(seq 0 24); do le32 $((1000 + i * 100)); done
-    le32 $((1000 + $3))
-    printf '\x01\x01\x00\x00'
-}
 # box_shown CAPTION: a window of the game with that caption is mapped.
 box_shown() { xdotool search --all --pid "$game" --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 

@@ -16,11 +16,7 @@ sleep 1
 type_letters
 sleep 1
 
-choose_exit
-wait_exit
-
-data=$work/game/userdata.dat
-[ -f "$data" ] || fail "the game saved no userdata.dat"
+exit_saved "$work/game"
 size=$(stat -c %s "$data")
 [ "$size" -eq 1632 ] || fail "userdata.dat is $size bytes, not 1632 (one player and the ranking)"
 name=$(dd if="$data" bs=1 skip=4 count=5 2>/dev/null | od -An -c | tr -d ' ')

@@ -13,20 +13,16 @@
 #include <iterator>
 #include <vector>
 
-#include "game/ranking.h"
 #include "mainwin/mainwin.h"
 #include "platform/files/filestream.h"
 #include "platform/process/exception.h"
 #include "players/names.h"
 #include "players/playerfile.h"
 #include "players/playerstore.h"
+#include "players/ranking.h"
 #include "support/fakes.h"
-
-// The window's own operations, as the unit tests reach them.
-class TMainWindowPeer {
-  public:
-    static void ReadPlayerFile(TMainWindow& w) { w.ReadPlayerFile(); }
-};
+#include "support/files/scratchfolder.h"
+#include "support/mainwin/window_peer.h"
 
 namespace {
 
@@ -40,12 +36,11 @@ void Start() {
     static QApplication qt(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     static Fakes fakes;
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-fuzz-XXXXXX").string();
-    std::filesystem::current_path(mkdtemp(pattern.data()));
+    static TScratchFolder scratch("zv-fuzz");
+    std::filesystem::current_path(scratch.Path());
     window = new TMainWindow(nullptr);
 }
 
-using TRanking = TPlayerRecord[RankingPlaces];
 using TBytes = std::vector<uint8_t>;
 
 void WriteFile(const uint8_t* data, size_t size) {
@@ -153,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(data, size);
     window->PlayerList->ClearItems();
     try {
-        TMainWindowPeer::ReadPlayerFile(*window);
+        TMainWindowPeer(*window).ReadPlayerFile();
     } catch (const Exception&) {
         // A refused file is an answer too.
     }

@@ -8,15 +8,12 @@
 #include <unistd.h>
 
 #include "history/runstore.h"
+#include "support/history/samplerun.h"
 
 namespace {
 
 TRun NumberedRun(const std::string& player, int32_t n) {
-    TRun run;
-    run.Player = player;
-    run.FinishedAt = n;
-    for (int32_t i = 1; i < 26; ++i)
-        run.Times[i] = i * 200 + n % 97;
+    TRun run = SampleRun(player, n, [n](int32_t i) { return i * 200 + n % 97; });
     run.Mistypes = n % 3;
     for (int32_t m = 0; m < run.Mistypes; ++m)
         run.Mistakes.push_back({66 + m, 80 + m, 150 + m});
