@@ -20,6 +20,15 @@ class HistoryTest : public WindowTest {
   protected:
     std::string HistoryFile() const { return (Dir() / "history.db").string(); }
 
+    // Each case of a table from no files at all, Taro registered and ready.
+    void StartAfresh() {
+        std::filesystem::remove(DataFile());
+        std::filesystem::remove(HistoryFile());
+        fakes.boxes.clear();
+        MakeWindow();
+        Register("Taro");
+    }
+
     void Register(const std::string& utf8) {
         Window().NewEntry->SetTextUtf8(utf8);
         Window().Enter->Click();
@@ -97,11 +106,7 @@ TEST_F(HistoryTest, DeletingAPlayerWithRunsAsksFirstAndYesDeletesTheRunsToo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(DataFile());
-        std::filesystem::remove(HistoryFile());
-        fakes.boxes.clear();
-        MakeWindow();
-        Register("Taro");
+        StartAfresh();
         for (int game = 0; game < c.games; ++game) {
             Type('Z', 100);
             NextGame();
@@ -150,10 +155,7 @@ TEST_F(HistoryTest, AHistoryLockedByAnotherCopyDeletesNeitherThePlayerNorHisRuns
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(DataFile());
-        std::filesystem::remove(HistoryFile());
-        MakeWindow();
-        Register("Taro");
+        StartAfresh();
         Type('Z', 100);
         MakeWindow();
         Peer().History() = std::make_unique<THistory>(HistoryFileName, 50); // not 2 s a wait
@@ -211,10 +213,7 @@ TEST_F(HistoryTest, ARefusedSaveOfThePlayersFileKeepsTheRunsAllTheSame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(DataFile());
-        std::filesystem::remove(HistoryFile());
-        MakeWindow();
-        Register("Taro");
+        StartAfresh();
         fakes.boxes.clear();
         if (c.atExit) {
             std::ofstream(HistoryFile(), std::ios::binary) << "not a history";
