@@ -323,8 +323,8 @@ TEST_P(PlayerBoxTest, EveryViewShowsThePlayerChosenInTheBoxWhenTheListShiftsUnde
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgressWindow, PlayerBoxTest, ::testing::Values(By::Keyboard, By::Popup),
-                         [](const auto& info) {
-                             return info.param == By::Keyboard ? "Keyboard" : "Popup";
+                         [](const ::testing::TestParamInfo<By>& param) {
+                             return param.param == By::Keyboard ? "Keyboard" : "Popup";
                          });
 
 TEST_F(ProgressWindowTest, TheRunsTableIsOneTabStopAndEnterOrADoubleClickReplaysItsRow) {
@@ -373,16 +373,20 @@ TEST_F(ProgressWindowTest, TheRunsTableIsOneTabStopAndEnterOrADoubleClickReplays
     for (const Case& c : {Case{"Enter", 1, "クリアタイム：2.000秒(誤打0)"},
                           Case{"double-click", 2, "クリアタイム：2.500秒(誤打0)"}}) {
         SCOPED_TRACE(c.how);
-        if (Peer().GameState() == gsResults)
+        if (Peer().GameState() == gsResults) {
             Key(VK_SPACE);
-        ASSERT_NE(Peer().GameState(), gsResults);
+            ReachReady();
+        }
         window->ChooseRow(c.row);
         table->setFocus();
         if (std::string(c.how) == "Enter")
             QTest::keyClick(table, Qt::Key_Return);
-        else
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {},
-                               table->visualRect(table->model()->index(c.row, 1)).center());
+        else {
+            // As a mouse sends it: a click, then the second press as a double-click.
+            const QPoint at = table->visualRect(table->model()->index(c.row, 1)).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        }
         ASSERT_EQ(Peer().GameState(), gsResults);
         EXPECT_EQ(Cp932ToUtf8(Window().MainScreen->ScreenText()[0]), c.said);
     }
