@@ -66,10 +66,10 @@ void TProgressDisplay::Show(const std::string& player) {
     }
     if (!window_) {
         window_ = std::make_unique<TProgressWindow>(owner_);
-        window_->OnPlayerChosen = [this](int index) {
-            // The choice as it was shown: a refresh may have shortened it since.
-            if (index >= 0 && static_cast<size_t>(index) < players_.size())
-                Show(players_[static_cast<size_t>(index)]);
+        window_->OnPlayerChosen = [this](const std::string& name) {
+            // Only a player the choice offers now: one deleted since is gone.
+            if (std::find(players_.begin(), players_.end(), name) != players_.end())
+                Show(name);
         };
         window_->OnReplay = [this](int64_t id) {
             if (OnReplay)

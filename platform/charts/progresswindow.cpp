@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMainWindow>
@@ -197,6 +198,9 @@ class TProgressWidget : public QWidget {
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->horizontalHeader()->setStretchLastSection(true);
         table_->setAccessibleName(Text(kTabs[kRunsTab]));
+        // One Tab stop, the arrows choosing the run: Tab leads on to the buttons.
+        table_->setTabKeyNavigation(false);
+        table_->installEventFilter(this);
         auto* replay = new QPushButton(Text(kReplay));
         replay->setAccessibleName(Text(kReplay));
         auto* exportCsv = new QPushButton(Text(kExport));
@@ -210,13 +214,17 @@ class TProgressWidget : public QWidget {
         connect(exportCsv, &QPushButton::clicked, this, [this] { Export(); });
         tabs_->addTab(runs, Text(kTabs[kRunsTab]));
 
-        connect(replay, &QPushButton::clicked, this, [this] {
-            if (const int chosen = ChosenRow(); chosen >= 0)
-                Replay(chosen);
-        });
+        // As they stand, left to right.
+        setTabOrder(table_, exportCsv);
+        setTabOrder(exportCsv, replay);
+
+        connect(replay, &QPushButton::clicked, this, [this] { ReplayChosen(); });
+        connect(table_, &QTableView::doubleClicked, this,
+                [this](const QModelIndex& index) { Replay(index.row()); });
         connect(players_, &QComboBox::activated, this, [this](int index) {
+            const std::string name = players_->itemData(index).toByteArray().toStdString();
             if (window_.OnPlayerChosen)
-                Application->Dispatch([this, index] { window_.OnPlayerChosen(index); });
+                Application->Dispatch([this, name] { window_.OnPlayerChosen(name); });
         });
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -277,7 +285,7 @@ class TProgressWidget : public QWidget {
     void FillAll(const TProgressView& view) {
         players_->clear();
         for (const std::string& name : view.Players)
-            players_->addItem(FromCp932(name));
+            players_->addItem(FromCp932(name), QByteArray::fromStdString(name));
         players_->setCurrentIndex(view.CurrentPlayer);
         FillProgress(view);
         FillLetters(view);
@@ -295,6 +303,24 @@ class TProgressWidget : public QWidget {
             Application->Dispatch([this, id] { window_.OnReplay(id); });
         // The space bar after the replay belongs to the game.
         parentWidget()->activateWindow();
+    }
+
+    void ReplayChosen() {
+        if (const int chosen = ChosenRow(); chosen >= 0)
+            Replay(chosen);
+    }
+
+    // Enter on the runs' table replays the chosen run, as 再生 does.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == table_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                ReplayChosen();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
     }
 
     void Export() {

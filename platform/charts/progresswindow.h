@@ -69,8 +69,10 @@ class TProgressWindow {
     bool Visible() const;
     void Close();
 
-    // Through the application's guard, like every other event.
-    std::function<void(int player)> OnPlayerChosen;
+    // Through the application's guard, like every other event. The player
+    // chosen goes by name (code page 932): the choice is filled anew as runs
+    // come and go, and an index into it would name another player.
+    std::function<void(const std::string& player)> OnPlayerChosen;
     std::function<void(int64_t run)> OnReplay;
     std::function<void()> OnExport;
 

@@ -2,9 +2,9 @@
 # The progress window as a player and a screen reader use it, through the real
 # binary: three games (the second with a mistype), then "成績グラフ" lists the
 # three runs and the mistype, replays the second run on the results screen as
-# it was played, shows a fourth game played beside it at once, exports every
-# field of every run as played, and deleting the player takes the player and
-# every run.
+# it was played, shows a fourth game played beside it at once, replays by the
+# keyboard from the runs table, exports every field of every run as played,
+# and deleting the player takes the player and every run.
 [ -n "${ZV_PRIVATE_BUS:-}" ] || exec env ZV_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
 source "$(dirname "$0")/lib.sh"
 start_atspi
@@ -123,6 +123,19 @@ poll 100 table_has_four || fail "after game 4 the open window's runs table reads
 xdotool key space
 poll 100 screen_is '^A キーでスタート$' || fail "the space bar after game 4: '$(cat "$work/screen")'"
 say "game 4 showed in the open window at once; the space bar still went to the game"
+passed=$((passed + 1))
+
+# The keyboard through 記録: a click on game 3's row, the down arrow to game 2's,
+# Tab past CSV に書き出す to 再生, and the space bar replays game 2.
+box=$(poll 100 atspi cell '記録' 1 1) || fail "row 1 of the runs table is not showing"
+read -r x y w h <<<"$box"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+xdotool key Down Tab Tab space
+poll 100 replay_reads || fail "Down, Tab, Tab and space in 記録 replayed '$(cat "$work/screen")', not game 2's '$replayed'"
+poll 300 replay_ended || fail "the replay by the keyboard did not end on game 2's final frame"
+xdotool key space
+poll 100 screen_is '^A キーでスタート$' || fail "the space bar after the replay: '$(cat "$work/screen")'"
+say "in 記録 the arrows chose game 2 and Tab reached 再生, which replayed it"
 passed=$((passed + 1))
 
 # expected_line N MOMENT: game N's line of the CSV from what its results read.

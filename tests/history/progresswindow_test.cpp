@@ -3,7 +3,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -63,6 +68,13 @@ class ProgressWindowTest : public WindowTest {
             Play(pace);
             Window().mnStartVexo->Click();
         }
+    }
+    // A control of the open progress window, as a player reaches it.
+    template <class T> static T* InTheWindow() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == QString::fromUtf8("成績グラフ"))
+                return top->findChild<T*>();
+        return nullptr;
     }
     void ChooseInTheList(const std::string& name) {
         for (int i = 0; i < Window().PlayerList->Count(); ++i)
@@ -211,7 +223,6 @@ TEST_F(ProgressWindowTest, ADeletedPlayerLeavesTheOpenWindowsChoiceAndTheLastOne
     TProgressWindow* window = Peer().ProgressWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Players(), (std::vector<std::string>{"Hanako", "Taro"}));
-    const auto offered = static_cast<int>(window->Players().size());
 
     w.mnChangePlayer->Click();
     ChooseInTheList("Hanako");
@@ -221,7 +232,7 @@ TEST_F(ProgressWindowTest, ADeletedPlayerLeavesTheOpenWindowsChoiceAndTheLastOne
     EXPECT_EQ(window->Players(), std::vector<std::string>{"Taro"});
     ASSERT_EQ(window->RowCount(), 1) << "the first player left is shown";
     EXPECT_EQ(window->Cell(0, 1), "2.500");
-    window->OnPlayerChosen(offered - 1); // as the choice offered before the deletion
+    window->OnPlayerChosen("Hanako"); // as the choice offered before the deletion
     EXPECT_EQ(window->Players(), std::vector<std::string>{"Taro"});
     EXPECT_EQ(fakes.boxes.size(), 1u) << "only the question, no error";
 
@@ -262,6 +273,122 @@ TEST_F(ProgressWindowTest, ARunKeptWhileTheWindowIsOpenKeepsTheRunsInViewWhereTh
         ASSERT_EQ(window->RowCount(), 61);
         EXPECT_EQ(window->ChosenRow(), c.chosen + 1) << "the same run stays chosen";
         EXPECT_EQ(window->TopRow(), c.atTop ? 0 : top + 1);
+    }
+}
+
+// The current player has no runs: choosing another drops him from the list,
+// and the chosen one moves up a place. Every view shows the one chosen.
+enum class By { Keyboard, Popup };
+class PlayerBoxTest : public ProgressWindowTest, public ::testing::WithParamInterface<By> {};
+
+TEST_P(PlayerBoxTest, EveryViewShowsThePlayerChosenInTheBoxWhenTheListShiftsUnderIt) {
+    MakeWindow();
+    PlayAs("Kenji", {100, 80});
+    Window().mnChangePlayer->Click();
+    PlayAs("KenjiYumi", {90});
+    Window().mnChangePlayer->Click();
+    PlayAs("Nobu", {});
+    Window().mnProgress->Click();
+    TProgressWindow* window = Peer().ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Players(), (std::vector<std::string>{"Nobu", "Kenji", "KenjiYumi"}));
+    auto* box = InTheWindow<QComboBox>();
+    ASSERT_NE(box, nullptr);
+    if (GetParam() == By::Keyboard) {
+        QTest::keyClick(box, Qt::Key_End);
+    } else {
+        box->showPopup();
+        box->view()->setCurrentIndex(box->model()->index(2, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+    }
+
+    EXPECT_EQ(box->currentText().toStdString(), "KenjiYumi");
+    EXPECT_EQ(window->Players(), (std::vector<std::string>{"Kenji", "KenjiYumi"}));
+    EXPECT_NE(window->AccessibleText(0).find("1 回"), std::string::npos)
+        << window->AccessibleText(0);
+    ASSERT_EQ(window->RowCount(), 1);
+    EXPECT_EQ(window->Cell(0, 1), "2.250");
+    const std::string csv = (Dir() / "chosen.csv").string();
+    fakes.saveFileNames.push_back(csv);
+    window->Export();
+    std::ifstream in(csv);
+    std::string line;
+    std::vector<std::string> players;
+    while (std::getline(in, line))
+        players.push_back(line.substr(0, line.find(',')));
+    EXPECT_EQ(players, (std::vector<std::string>{"player", "KenjiYumi"}));
+    window->ReplayRow(0);
+    ASSERT_EQ(Peer().GameState(), gsResults);
+    EXPECT_EQ(Cp932ToUtf8(Window().MainScreen->ScreenText()[0]), "クリアタイム：2.250秒(誤打0)");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgressWindow, PlayerBoxTest, ::testing::Values(By::Keyboard, By::Popup),
+                         [](const ::testing::TestParamInfo<By>& param) {
+                             return param.param == By::Keyboard ? "Keyboard" : "Popup";
+                         });
+
+TEST_F(ProgressWindowTest, TheRunsTableIsOneTabStopAndEnterOrADoubleClickReplaysItsRow) {
+    MakeWindow();
+    PlayAs("Taro", {100, 80, 120});
+    Window().mnProgress->Click();
+    TProgressWindow* window = Peer().ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    window->ChooseRow(0);
+    auto* table = InTheWindow<QTableView>();
+    auto* tabs = InTheWindow<QTabWidget>();
+    ASSERT_NE(table, nullptr);
+    QWidget* top = table->window();
+    table->setFocus();
+    ASSERT_EQ(top->focusWidget(), table);
+
+    // Tab goes round every control of the tab once; Shift+Tab goes back.
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 8 && (visited.empty() || visited.back() != table); ++i) {
+        QTest::keyClick(top->focusWidget(), Qt::Key_Tab);
+        visited.push_back(top->focusWidget());
+    }
+    ASSERT_EQ(visited.back(), table) << "Tab comes back to the table";
+    std::vector<QString> reached;
+    for (QWidget* w : visited)
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            reached.push_back(button->text());
+    EXPECT_EQ(reached, (std::vector<QString>{QString::fromUtf8("CSV に書き出す"),
+                                             QString::fromUtf8("再生")}));
+    EXPECT_TRUE(std::find(visited.begin(), visited.end(), InTheWindow<QComboBox>()) !=
+                visited.end());
+    QTest::keyClick(table, Qt::Key_Backtab);
+    EXPECT_NE(top->focusWidget(), table);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(window->ChosenRow(), 1) << "the arrows move the row";
+    QTest::keyClick(table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0) << "Ctrl+Tab goes to the next tab";
+    tabs->setCurrentIndex(4);
+
+    struct Case {
+        const char* how;
+        int row;
+        const char* said;
+    };
+    for (const Case& c : {Case{"Enter", 1, "クリアタイム：2.000秒(誤打0)"},
+                          Case{"double-click", 2, "クリアタイム：2.500秒(誤打0)"}}) {
+        SCOPED_TRACE(c.how);
+        if (Peer().GameState() == gsResults) {
+            Key(VK_SPACE);
+            ReachReady();
+        }
+        window->ChooseRow(c.row);
+        table->setFocus();
+        if (std::string(c.how) == "Enter")
+            QTest::keyClick(table, Qt::Key_Return);
+        else {
+            // As a mouse sends it: a click, then the second press as a double-click.
+            const QPoint at = table->visualRect(table->model()->index(c.row, 1)).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        }
+        ASSERT_EQ(Peer().GameState(), gsResults);
+        EXPECT_EQ(Cp932ToUtf8(Window().MainScreen->ScreenText()[0]), c.said);
     }
 }
 
